@@ -1,0 +1,53 @@
+#include "core/records.h"
+
+namespace core {
+
+void Record::Set(int offset, int length, std::string_view text) {
+  std::string field(text.substr(0, static_cast<size_t>(length)));
+  field.resize(static_cast<size_t>(length), ' ');
+  bytes.replace(static_cast<size_t>(offset), static_cast<size_t>(length), field);
+}
+
+void EncodeNoticeCount(int16_t count, uint8_t out[2]) {
+  auto value = static_cast<uint16_t>(count);
+  out[0] = static_cast<uint8_t>(value & 0xFF);
+  out[1] = static_cast<uint8_t>(value >> 8);
+}
+
+int16_t DecodeNoticeCount(const uint8_t in[2]) {
+  return static_cast<int16_t>(static_cast<uint16_t>(in[0]) | (static_cast<uint16_t>(in[1]) << 8));
+}
+
+Record EncodeHeader(const EmployerHeader& h, std::string_view filler) {
+  Record r;
+  r.Set(header::kRegistration, header::kRegistrationLength, h.registration);
+  r.Set(header::kCheckDigit, header::kCheckDigitLength, h.checkDigit);
+  r.Set(header::kName, header::kNameLength, h.name);
+  r.Set(header::kGuideFirst, header::kGuideFirstLength, h.guideFirst);
+  r.Set(header::kGuideSecond, header::kGuideSecondLength, h.guideSecond);
+  uint8_t count[2];
+  EncodeNoticeCount(h.noticeCount, count);
+  r.bytes[header::kNoticeCount] = static_cast<char>(count[0]);
+  r.bytes[header::kNoticeCount + 1] = static_cast<char>(count[1]);
+  r.Set(header::kFiller, header::kFillerLength, filler);
+  return r;
+}
+
+EmployerHeader DecodeHeader(const Record& r) {
+  EmployerHeader h;
+  h.registration = r.Field(header::kRegistration, header::kRegistrationLength);
+  h.checkDigit = r.Field(header::kCheckDigit, header::kCheckDigitLength);
+  h.name = r.Field(header::kName, header::kNameLength);
+  h.guideFirst = r.Field(header::kGuideFirst, header::kGuideFirstLength);
+  h.guideSecond = r.Field(header::kGuideSecond, header::kGuideSecondLength);
+  uint8_t count[2] = {static_cast<uint8_t>(r.bytes[header::kNoticeCount]),
+                      static_cast<uint8_t>(r.bytes[header::kNoticeCount + 1])};
+  h.noticeCount = DecodeNoticeCount(count);
+  return h;
+}
+
+bool IsDeleted(const Record& n) {
+  return n.bytes.compare(notice::kSocialSecurity, notice::kSocialSecurityLength, std::string(10, ' ')) == 0;
+}
+
+}  // namespace core

@@ -1,0 +1,53 @@
+// The one place device failures go. A failed step is shown to the operator as a
+// request to fix the printer or the disk and is then repeated from its start;
+// anything else, or the fourth failure of the same step in a row, ends the run on
+// the abnormal-termination screen.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "platform/machine.h"
+#include "recovery/statements.h"
+
+namespace recovery {
+
+// What the abnormal-termination screen says about the program.
+struct TerminationTexts {
+  std::string name;         // row 3, column 6
+  std::string title;        // row 4, column 25
+  std::string versionLine;  // row 14, column 21
+  bool beepAtEnd = false;
+};
+
+class Recovery {
+ public:
+  Recovery(console::Console& console, platform::Machine& machine, TerminationTexts texts);
+
+  // Takes a failure of `statement` with device `code`. Returns when the operator
+  // has been asked to fix the device and the step should be run again; otherwise
+  // shows the termination screen and never returns.
+  void ErrorRecovery(int code, int statement);
+
+  // Closes every file and stays on the termination screen for good.
+  [[noreturn]] void Terminate(int code, int statement);
+
+ private:
+  console::Console& console_;
+  platform::Machine& machine_;
+  TerminationTexts texts_;
+  int errorCode_ = 0;
+  std::string statementText_ = "00000";
+  int lastStatement_ = 0;
+  int printerRetries_ = 0;
+  int diskRetries_ = 0;
+};
+
+// One step is one device call: a retry repeats the step from its start, so a step
+// must be a whole unit (a record, a line) that can be written again in its place.
+template <class Operation>
+void RunDeviceStep(Recovery& recovery, Statement statement, Operation operation) {
+  for (int code; (code = operation()) != 0;) recovery.ErrorRecovery(code, static_cast<int>(statement));
+}
+
+}  // namespace recovery
