@@ -1,0 +1,6 @@
+// PELDRANO: re-entry notices.
+#include "core/program.h"
+#include "platform/linux/linux_machine.h"
+#include "reentry/profile.h"
+
+int main() { return platform::RunOnLinux([](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); }); }
