@@ -67,6 +67,10 @@ struct ProgramProfile {
   std::string disketteFile;       // on drive A, without the "A:"
   std::string headerFiller;       // 36 bytes at offset 48 of the header
   int highestDataNumber = 0;
+  // Start-up: a work file without records is removed again, leaving none behind.
+  bool removeEmptyWorkFileAtStartup = false;
+  // Main menu answer 9 beeps before starting the launcher.
+  bool beepOnReturnToLauncher = true;
   recovery::TerminationTexts termination;
   ProgramHooks hooks;
 };
