@@ -1,0 +1,26 @@
+# Debian packages the build and the tests need; sourced by start.sh and test.sh.
+# As root the missing ones are installed; otherwise they are named and we stop.
+needed_packages=(
+  cmake ninja-build g++ pkg-config   # the build
+  libgtest-dev libgmock-dev          # unit and screen tests
+  libvterm-dev                       # terminal emulator behind the end-to-end tests
+  libhpdf-dev                        # PDF listings
+  clang libclang-rt-14-dev           # fuzzers (libFuzzer)
+)
+
+ensure_packages() {
+  local missing=()
+  for p in "${needed_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null || return 1
+  else
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+}
