@@ -37,19 +37,23 @@ void CountRecords(CaptureSession& session) {
 
 }  // namespace
 
+bool StartUp(CaptureSession& session) {
+  // The function-key line and the printer's width belong to the old machine:
+  // nothing here draws on row 25, and the printer sinks never break a line.
+  if (!session.workFile.Lock()) {
+    RefuseWorkFileInUse(session);
+    return false;
+  }
+  CountRecords(session);
+  return true;
+}
+
 int RunCaptureProgram(platform::Machine& machine, const ProgramProfile& profile) {
   console::Console con(machine.screen, machine.keyboard);
   recovery::Recovery recovery(con, machine, profile.termination);
   WorkFile workFile(machine.files, recovery, profile.workFile, profile.rebuildFile);
   CaptureSession session(machine, con, profile, recovery, workFile);
-  // The function-key line and the printer's width belong to the old machine:
-  // nothing here draws on row 25, and the printer sinks never break a line.
-  if (!workFile.Lock()) {
-    RefuseWorkFileInUse(session);
-    return 1;
-  }
-  CountRecords(session);
-  MainMenu(session);
+  if (StartUp(session)) MainMenu(session);
   return 1;
 }
 
