@@ -6,7 +6,7 @@
 
 namespace fields {
 
-// A letter or digit and nine digits; returns 0-9.
+// A letter or digit and nine digits; returns 0-9. Anything else counts as a 0.
 int RegistrationCheckDigit(std::string_view registration);
 // Ten digits; returns 0-9.
 int SocialSecurityCheckDigit(std::string_view socialSecurity);

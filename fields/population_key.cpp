@@ -1,0 +1,102 @@
+#include "fields/population_key.h"
+
+#include "console/entry.h"
+#include "fields/field_editor.h"
+
+namespace fields {
+namespace {
+
+constexpr size_t kKeyLength = 18;
+
+bool IsUpper(uint8_t b) { return b >= 'A' && b <= 'Z'; }
+
+KeyCheck Invalid(std::string_view utf8) { return {false, console::Cp437(utf8)}; }
+
+// Two characters read as a number is read from text: the leading digits count.
+long TwoDigits(std::string_view text, size_t from) {
+  return from < text.size() ? console::LeadingNumber(text.substr(from, 2)) : 0;
+}
+
+void ShowKeyError(console::Console& console, std::string_view message) {
+  console::ClearRow(console, 20);
+  console::ShowMessage(console, 20, 2, message);
+}
+
+bool AcceptsKeyCharacter(uint8_t b) { return IsUpper(b) || (b >= '0' && b <= '9'); }
+
+std::optional<std::string> KeyEnter(console::Console& console, EditorState& state) {
+  const std::string& key = state.text;
+  if (key.empty()) {
+    console::ClearRow(console, 18);
+    console::ClearRow(console, 19);
+    ShowAccepted(console, state, key);
+    return key;
+  }
+  if (key.size() < kKeyLength) {
+    ShowKeyError(console, console::Cp437(" ERROR : La Clave Unica del Asegurado está Incompleta."));
+    return std::nullopt;
+  }
+  KeyCheck check = PopulationKeyLetterCheck(std::string_view(key).substr(0, 4));
+  if (check.valid) {
+    console::ClearRow(console, 20);
+    check = PopulationKeyBirthDateCheck(std::string_view(key).substr(4, 6));
+  }
+  if (check.valid && key[10] != 'H' && key[10] != 'M')
+    check = Invalid("ERROR :La Posición No. 11 de la Clave Debe Ser H (Hombre) ó M (Mujer)");
+  if (check.valid) check = PopulationKeyTailCheck(std::string_view(key).substr(11));
+  if (!check.valid) {
+    ShowKeyError(console, check.message);
+    return std::nullopt;
+  }
+  ShowAccepted(console, state, key);
+  return key;
+}
+
+constexpr EditorRules kPopulationKeyRules = {
+    .upperCase = true,
+    .accepts = AcceptsKeyCharacter,
+    .picture = PlaceholderPicture,
+    .insertCharacter = nullptr,
+    .enter = KeyEnter,
+};
+
+}  // namespace
+
+KeyCheck PopulationKeyLetterCheck(std::string_view letters) {
+  static const char* const kMessages[] = {
+      "ERROR :El Caracter Ubicado en la Posición No. 1 debe ser Alfabético.",
+      "ERROR :El Caracter Ubicado en la Posición No. 2 debe ser Alfabético.",
+      "ERROR :El Caracter Ubicado en la Posición No. 3 debe ser Alfabético.",
+      "ERROR :El Caracter Ubicado en la Posición No. 4 debe ser Alfabético.",
+  };
+  for (size_t i = 0; i < 4; ++i)
+    if (i >= letters.size() || !IsUpper(static_cast<uint8_t>(letters[i]))) return Invalid(kMessages[i]);
+  return {};
+}
+
+KeyCheck PopulationKeyBirthDateCheck(std::string_view birthDate) {
+  long year = TwoDigits(birthDate, 0), month = TwoDigits(birthDate, 2), day = TwoDigits(birthDate, 4);
+  if (year <= 0) return Invalid("ERROR :En las Posiciones 5 y 6 el Año de Nacimiento es Incorrecto.");
+  if (month > 12) return Invalid("ERROR :En las Posiciones 7 y 8 el Mes Debe ser Menor o Igual a 12.");
+  if (month < 1) return Invalid("ERROR :En las Posiciones 7 y 8 el Número de Mes es Incorrecto.");
+  if (month == 2) {
+    if (year % 4 == 0 && day > 29)
+      return Invalid("ERROR :En las Posiciones 9 y 10 el Día Debe ser Menor o Igual a 29.");
+    if (year % 4 != 0 && day > 28)
+      return Invalid("ERROR :En las Posiciones 9 y 10 el Día Debe ser Menor o Igual a 28.");
+  } else if (month == 4 || month == 6 || month == 9 || month == 11) {
+    if (day > 30) return Invalid("ERROR :En las Posiciones 9 y 10 el Día Debe ser Menor o Igual a 30.");
+  } else if (day > 31) {
+    return Invalid("ERROR :En las Posiciones 9 y 10 el Día Debe ser Menor o Igual a 31.");
+  }
+  if (day <= 0) return Invalid("ERROR :En las Posiciones 9 y 10 el Número de Día es Incorrecto.");
+  return {};
+}
+
+KeyCheck PopulationKeyTailCheck(std::string_view) { return {}; }
+
+std::string PopulationKeyEditor(console::Console& console, std::string_view initial, int maxLength) {
+  return RunEditor(console, kPopulationKeyRules, initial, maxLength);
+}
+
+}  // namespace fields
