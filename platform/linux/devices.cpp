@@ -1,0 +1,96 @@
+#include "platform/linux/devices.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "platform/device_codes.h"
+
+namespace platform {
+namespace {
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysIn(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && LeapYear(year) ? 29 : kDays[month - 1];
+}
+
+std::string SelfPath() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : "";
+}
+
+}  // namespace
+
+std::optional<Date> ParseToday(std::string_view text) {
+  if (text.size() != 8) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  auto number = [&](size_t at, size_t length) {
+    int value = 0;
+    for (size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  Date date{number(0, 2), number(2, 2), number(4, 4)};
+  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
+  if (date.day < 1 || date.day > DaysIn(date.month, date.year)) return std::nullopt;
+  return date;
+}
+
+Date SystemClock::Today() {
+  if (pinned_) return *pinned_;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+void SystemClock::Pause(int milliseconds) {
+  screen_.Flush();
+  if (milliseconds <= 0) return;
+  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  // A signal cuts the sleep short; the rest is slept, and the signal is dealt
+  // with at the next key read.
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void TerminalSpeaker::Tone(int, int ticks) {
+  screen_.Bell();
+  clock_.Pause(ticks * 10000 / 182);  // clock ticks of 1/18.2 s
+}
+
+std::string SiblingProgramPath(std::string_view self, std::string_view programName) {
+  size_t slash = self.rfind('/');
+  if (slash == std::string_view::npos || programName.empty()) return "";
+  std::string name;
+  for (char c : programName) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!plain) return "";
+    name += c;
+  }
+  return std::string(self.substr(0, slash + 1)) + name;
+}
+
+int ExecPrograms::Start(std::string_view programName) {
+  std::string path = SiblingProgramPath(SelfPath(), programName);
+  // Checked before the terminal is handed over, so a missing program costs no flicker.
+  if (path.empty() || access(path.c_str(), X_OK) != 0) return kProgramNotFound;
+  screen_.Flush();
+  std::string name = path.substr(path.rfind('/') + 1);
+  char* arguments[] = {name.data(), nullptr};
+  terminal_.HandOver();
+  execv(path.c_str(), arguments);
+  terminal_.TakeBack();
+  screen_.Redraw();
+  return kProgramNotFound;
+}
+
+void ExecPrograms::Halt() { keyboard_.IgnoreKeysUntilEnd(); }
+
+}  // namespace platform

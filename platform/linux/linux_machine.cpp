@@ -1,0 +1,50 @@
+#include "platform/linux/linux_machine.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/linux/printer.h"
+
+namespace platform {
+
+std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
+  std::optional<Date> today;
+  if (const char* pinned = std::getenv("TODAY"); pinned != nullptr) {
+    today = ParseToday(pinned);
+    if (!today) {
+      error = std::string("TODAY=") + pinned + " is not a date in the form DDMMAAAA";
+      return nullptr;
+    }
+  }
+  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  if (!terminal) return nullptr;
+  return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today));
+}
+
+LinuxMachine::LinuxMachine(std::unique_ptr<Terminal> terminal, std::optional<Date> today)
+    : terminal_(std::move(terminal)),
+      screen_(*terminal_),
+      keyboard_(*terminal_, screen_),
+      clock_(screen_, today),
+      speaker_(screen_, clock_),
+      printer_(MakePrinter()),
+      programs_(*terminal_, screen_, keyboard_),
+      machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
+
+LinuxMachine::~LinuxMachine() {
+  screen_.Flush();
+  terminal_->Restore();
+}
+
+int RunOnLinux(const std::function<int(Machine&)>& program) {
+  std::string error;
+  std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error);
+  if (!real) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    return 1;
+  }
+  return program(real->machine());
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// The real machine: the terminal, the system clock, the files of the current
+// directory and drive A, the printer sink and program starts by exec.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/linux/devices.h"
+#include "platform/linux/files.h"
+#include "platform/linux/terminal.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+class LinuxMachine {
+ public:
+  // Takes over the terminal. nullptr, with a one-line reason, when the program
+  // cannot run here: standard input is not a terminal, TERM is unset or
+  // "dumb", or TODAY is set but is not a date DDMMAAAA.
+  static std::unique_ptr<LinuxMachine> Create(std::string& error);
+  LinuxMachine(const LinuxMachine&) = delete;
+  LinuxMachine& operator=(const LinuxMachine&) = delete;
+  // Shows the last screen and gives the terminal back.
+  ~LinuxMachine();
+
+  Machine& machine() { return machine_; }
+
+ private:
+  LinuxMachine(std::unique_ptr<Terminal> terminal, std::optional<Date> today);
+
+  std::unique_ptr<Terminal> terminal_;
+  TerminalScreen screen_;
+  TerminalKeyboard keyboard_;
+  SystemClock clock_;
+  TerminalSpeaker speaker_;
+  LinuxFiles files_;
+  std::unique_ptr<Printer> printer_;
+  ExecPrograms programs_;
+  Machine machine_;
+};
+
+// What every main() is: builds the machine (on failure prints the reason on
+// one line of standard error and returns 1), runs the program, gives the
+// terminal back and returns the program's result.
+int RunOnLinux(const std::function<int(Machine&)>& program);
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+// How the programs hold the terminal: refusing to start where they cannot
+// draw, reading keys as a terminal sends them, and giving the terminal back
+// however they end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "tests/pty_terminal.h"
+
+namespace harness {
+namespace {
+
+bool ExitedWith(std::optional<int> status, int code) { return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code; }
+bool KilledBy(std::optional<int> status, int signal) { return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal; }
+
+TEST(TerminalRun, StandardInputNotATerminalGivesOneLineAndFailure) {
+  DemoFolder folder;
+  PlainRun run = RunWithoutTerminal(ProgramPath("veltram"), folder.path(), StandardEnvironment());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+  EXPECT_EQ(run.output, "") << "not one escape sequence on standard output";
+  EXPECT_TRUE(run.errors.starts_with("veltram: standard input is not a terminal")) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+}
+
+TEST(TerminalRun, UnusableTermGivesOneLineAndFailure) {
+  for (std::optional<std::string> term : {std::optional<std::string>("dumb"), std::optional<std::string>()}) {
+    DemoFolder folder;
+    PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"TERM", term}}));
+    std::optional<int> status = t.WaitForExit();
+    EXPECT_TRUE(ExitedWith(status, 1)) << term.value_or("unset");
+    EXPECT_TRUE(t.Text(1, 1).starts_with("veltram: TERM is unset or \"dumb\"")) << t.Dump();
+    EXPECT_EQ(t.Received().find('\x1b'), std::string::npos) << "the terminal was left alone";
+    EXPECT_EQ(t.Received().find('\n'), t.Received().size() - 1) << "one line";
+  }
+}
+
+class VeltramRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(ProgramPath("veltram"))) << "build the programs first";
+    t_.emplace(ProgramPath("veltram"), folder_.path(), StandardEnvironment());
+    ASSERT_TRUE(t_->WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << t_->Dump();
+    ASSERT_TRUE(t_->WaitFor([&] { return t_->CursorRow() == 14 && t_->CursorColumn() == 50; })) << t_->Dump();
+  }
+  // Ends the launcher by its option 5.
+  std::optional<int> Leave() {
+    t_->TypeText("5");
+    t_->Type(kEnter);
+    return t_->WaitForExit();
+  }
+  void ExpectRestored() {
+    EXPECT_FALSE(t_->AlternateScreen());
+    EXPECT_TRUE(t_->CursorVisible());
+    EXPECT_TRUE(t_->CookedMode());
+    EXPECT_TRUE(t_->Received().ends_with("\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l")) << t_->Dump();
+  }
+
+  DemoFolder folder_;
+  std::optional<PtyTerminal> t_;
+};
+
+TEST_F(VeltramRun, KeysArriveAsKeysNotAsTheirBytes) {
+  PtyTerminal& t = *t_;
+  int bells = t.Bells();
+  t.Type(kHome);  // an extended key: no character for the option, a beep
+  t.Type("\x03");  // Ctrl+C is a key here, not a signal
+  t.Type("\x13");  // Ctrl+S does not freeze the output
+  ASSERT_TRUE(t.WaitFor([&] { return t.Bells() == bells + 3; })) << t.Dump();
+  EXPECT_EQ(t.Text(14, 50, 10), std::string(10, ' ')) << "nothing echoed, not the 1~ of Home";
+  t.Type("\xc3\xb1");  // ñ from a UTF-8 terminal
+  EXPECT_TRUE(t.WaitForText(14, 50, "ñ")) << t.Dump();
+  t.Type(kBackspace);
+  EXPECT_TRUE(t.WaitForText(14, 50, " ")) << t.Dump();
+  EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
+  ExpectRestored();
+}
+
+TEST_F(VeltramRun, TerminationSignalGivesTheTerminalBackAndEndsAsThatSignal) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    if (signal != SIGTERM) SetUp();
+    kill(t_->pid(), signal);
+    EXPECT_TRUE(KilledBy(t_->WaitForExit(), signal)) << signal;
+    ExpectRestored();
+  }
+}
+
+TEST_F(VeltramRun, CrashGivesTheTerminalBackAndStillEndsAsACrash) {
+  for (int signal : {SIGSEGV, SIGABRT}) {
+    if (signal != SIGSEGV) SetUp();
+    kill(t_->pid(), signal);
+    EXPECT_TRUE(KilledBy(t_->WaitForExit(), signal)) << signal;
+    ExpectRestored();
+  }
+}
+
+TEST_F(VeltramRun, HangUpEndsTheProgram) {
+  t_->HangUp();
+  EXPECT_TRUE(KilledBy(t_->WaitForExit(), SIGHUP));
+}
+
+TEST_F(VeltramRun, SmallTerminalAsksToEnlargeHoldsKeysAndRedrawsWhenLargeAgain) {
+  PtyTerminal& t = *t_;
+  t.Resize(24, 80);
+  ASSERT_TRUE(t.WaitForText(1, 1, "Agrande la ventana: se necesitan 80x25 y mide 80x24.")) << t.Dump();
+  EXPECT_EQ(t.Text(20, 22, 21), std::string(21, ' ')) << "nothing of the screen is drawn clipped";
+  t.TypeText("3");
+  EXPECT_EQ(t.Text(14, 50, 1), " ") << "the key waits for the screen to be seen";
+  t.Resize(30, 100);
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << t.Dump();
+  EXPECT_TRUE(t.WaitForText(14, 50, "3")) << "the held key, taken now" << t.Dump();
+  EXPECT_TRUE(t.WaitForText(4, 49, "28-01-1996")) << t.Dump();
+  EXPECT_EQ(t.Text(1, 75, 26), std::string(26, ' ')) << "the area past the screen stays blank";
+  t.Type(kBackspace);
+  EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
+}
+
+TEST_F(VeltramRun, StopAndContinueRedrawsTheScreen) {
+  PtyTerminal& t = *t_;
+  kill(t.pid(), SIGTSTP);
+  ASSERT_TRUE(t.WaitFor([&] { return !t.AlternateScreen() && t.Stopped(); })) << "the shell's screen while stopped";
+  EXPECT_TRUE(t.CookedMode());
+  kill(t.pid(), SIGCONT);
+  ASSERT_TRUE(t.WaitFor([&] { return t.AlternateScreen() && t.Text(20, 22, 21) == "5) SALIDA DEL SISTEMA"; }))
+      << t.Dump();
+  EXPECT_FALSE(t.CookedMode());
+  EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
+}
+
+// A program halted on the abnormal-termination screen reads no key; only Ctrl+C
+// (or a signal) ends it, and then as an interrupted program.
+TEST(TerminalRun, HaltedProgramIgnoresKeysUntilCtrlC) {
+  DemoFolder folder;
+  std::filesystem::create_directory(folder.File("MOV.REI"));  // a work file that cannot be opened
+  PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment());
+  // The error line asks for a key, then the termination screen stays.
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("TERMINACION ANORMAL") != std::string::npos; })) << t.Dump();
+  t.Type(kEnter);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("Linea del Error") != std::string::npos; })) << t.Dump();
+  std::string screen = t.Dump();
+  for (std::string_view key : {std::string_view("S"), kEnter, kHome, std::string_view("\x1b"), kBackspace}) t.Type(key);
+  EXPECT_EQ(t.Dump(), screen) << "no key changes the screen or rings";
+  t.Type("\x03");
+  EXPECT_TRUE(KilledBy(t.WaitForExit(), SIGINT)) << "only Ctrl+C ended it";
+  EXPECT_FALSE(t.AlternateScreen());
+  EXPECT_TRUE(t.CookedMode());
+}
+
+}  // namespace
+}  // namespace harness
