@@ -66,7 +66,7 @@ void MainMenu(CaptureSession& session) {
       }
       switch (option) {
         case 1:
-          session.recordCount = session.workFile.Open();
+          session.workFile.Open();
           CaptureMenu(session);
           redraw = true;
           break;

@@ -22,13 +22,23 @@ struct PlacedText {
   std::string text;
 };
 
+// Options 2 and 3 name the program's file and notices in these texts.
+struct DisketteTexts {
+  PlacedText noNotices;       // option 2, bright, when the work file holds no header
+  PlacedText insertToWrite;   // option 2, bright, before the file is written
+  PlacedText removeWritten;   // option 2, bright, once the file is complete
+  PlacedText insertToList;    // option 3, bright, the first prompt
+  PlacedText noFile;          // option 3, bright, when there is no usable file
+  PlacedText removeUnlisted;  // option 3, normal colour, below noFile
+};
+
 // What the core asks of the program's notice screen.
 enum class NoticeScreenUse {
   kDrawLabels,        // labels (and the common date, when set) on a cleared screen
   kShowStored,        // the stored notice in session.notice, shown in its frames
   kCaptureAll,        // every field in order into session.notice
   kCorrectOne,        // the field(s) of session.correcting typed again
-  kShowDataNumbers,   // the "( n)" marks beside the field rows
+  kDeletionDisplay,   // the deletion screen's identification lines of session.notice
 };
 
 // The page lines of a listing; each returns the line without its CR LF.
@@ -71,6 +81,60 @@ struct ProgramProfile {
   bool removeEmptyWorkFileAtStartup = false;
   // Main menu answer 9 beeps before starting the launcher.
   bool beepOnReturnToLauncher = true;
+
+  // Employer header screen. The defaults are the wording most programs share;
+  // a program sets only what it shows differently.
+  PlacedText headerRegistrationFrame{7, 38, ":[            ]"};
+  PlacedText headerCheckDigitFrame{8, 38, ":[   ]"};
+  PlacedText headerNameFrame{9, 38, ":[                                ]"};
+  PlacedText guideNumberHint{17, 11, " Anote el numero de Guia proporcionado por el ZEVO, <ENTER> "};
+  // A kept registration number (zeros typed) is shown again with its "]".
+  bool reshownRegistrationHasClosingBracket = false;
+  bool beepBeforeHeaderConfirmation = false;
+  // Before the fields are typed again, the old "DATOS CORRECTOS" line goes.
+  bool clearHeaderConfirmationBeforeRetyping = true;
+  // Before the fields are typed again, rows 7 to 10 are blanked from column 38.
+  bool blankHeaderFieldsBeforeRetyping = false;
+  // Asked after "N" to a stored header's confirmation.
+  PlacedText headerCorrectionQuestion{12, 9, "DESEA CORREGIR DATOS ? [S/N] :[ ]"};
+  bool secondHeaderQuestionUsesPositionalEntry = false;
+  // "N" to the correction question keeps the stored header and goes on to the
+  // common date, instead of showing the stored header for confirmation again.
+  bool declinedHeaderCorrectionGoesToCommonDate = false;
+
+  // The common movement date question that ends the header screen.
+  bool beepBeforeCommonDateQuestion = true;
+  PlacedText commonDateFrame{15, 38, ":[          ]"};
+  PlacedText headerDateHint;  // the program's notice kind names the date
+  bool beepBeforeCommonDateEntry = true;
+  PlacedText commonDateConfirmation{16, 15, "FECHA CORRECTA ? (S/N) :[ ]"};
+
+  // Option 13's choice of a notice on the capture screen.
+  PlacedText correctionTitle{3, 25, "       ( 13 ).- CORRECCION   "};
+  PlacedText correctionReturnHint{17, 16, " ANOTAR : 9999 para regresar al MENU DE OPCIONES "};
+  // Where the line "EL REGISTRO NO. n " + text refusing a deleted notice stands.
+  PlacedText correctionDeletedLine{14, 20, " YA FUE DADO DE BAJA"};
+  PlacedText correctionStatusLabel{23, 42, "NO. DE REGISTROS A CORREGIR :"};
+
+  // Confirmation of a notice and correction by DataNumber. The question's hint
+  // stands on the row below the question.
+  PlacedText noticeConfirmation{18, 19, "DATOS CORRECTOS ? [S/N] :[ ]"};
+  bool clearMessageRowsBeforeNoticeConfirmation = false;
+  bool beepBeforeNoticeConfirmation = false;
+  PlacedText dataNumberQuestion{18, 17, "NUMERO DE DATO A CORREGIR : (  )"};
+  PlacedText dataNumberHint;  // names the highest DataNumber
+  int dataNumberDigits = 2;   // digits typed, and the width of the "( n)" marks
+  bool beepBeforeDataNumberEntry = true;
+  // A number above the highest DataNumber is asked again instead of storing.
+  bool dataNumberAboveHighestAsksAgain = false;
+
+  // Deletion screen.
+  PlacedText deletionOptionTitle{2, 27, "OPCION 1:CAPTURA DE INFORMACION  "};
+  PlacedText deletionSubtitle{3, 27, "( 14 ).- ELIMINACION DE REGISTROS"};
+  PlacedText deletionDeletedLine{14, 22, "YA FUE DADO DE BAJA"};  // as correctionDeletedLine
+
+  DisketteTexts disketteTexts;
+
   recovery::TerminationTexts termination;
   ProgramHooks hooks;
 };

@@ -34,12 +34,13 @@ struct Shell {
         workFile(vm.files, recovery, profile.workFile, profile.rebuildFile),
         session(vm.machine, con, profile, recovery, workFile) {}
 
-  // Runs the program until it starts another; returns the program started.
+  // Runs the program until it starts another (returned) or waits for a key
+  // the script does not have (""); a halt goes on to the test.
   std::string Run() {
     try {
       if (StartUp(session)) MainMenu(session);
     } catch (const ProgramEnded& ended) {
-      EXPECT_EQ(ended.how, ProgramEnded::How::kStarted) << ended.what();
+      if (ended.how == ProgramEnded::How::kHalted) throw;
       return ended.program;
     }
     return "";
@@ -58,7 +59,7 @@ TEST(MainMenu, ScreenShowsTheProgramTheDateAndTheOptions) {
   EXPECT_EQ(shell.Run(), "");
   const auto& s = shell.vm.screen;
   const std::string expected[] = {
-      "     PELDRANO          AVISO DE MOVIMIENTOS DE REINGRESO           28-01-1996 ",
+      "     PELDRANO           AVISO DE MOVIMIENTOS DE REINGRESO            28-01-1996 ",
       "", "", "",
       "                           MENU PRINCIPAL DE OPCIONES ",
       "", "",

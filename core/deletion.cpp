@@ -1,0 +1,61 @@
+#include "core/deletion.h"
+
+#include "console/entry.h"
+#include "core/capture_cycle.h"
+#include "core/screen_text.h"
+
+namespace core {
+namespace {
+
+using console::ClearRow;
+
+void DrawDeletionScreen(CaptureSession& session) {
+  console::Console& con = session.console;
+  const ProgramProfile& profile = session.profile;
+  con.Normal();
+  con.Clear();
+  console::WriteAt(con, 1, 6, profile.shortName);
+  WritePlaced(con, profile.deletionTitle);
+  console::WriteAt(con, 1, 70, session.screenDate);
+  WritePlaced(con, profile.deletionOptionTitle);
+  WritePlaced(con, profile.deletionSubtitle);
+}
+
+std::string WithoutTrailingSpaces(const std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::string DeletionScreenName(const Record& notice) {
+  std::string name = WithoutTrailingSpaces(notice.Field(notice::kPaternal, notice::kPaternalLength)) + " " +
+                     WithoutTrailingSpaces(notice.Field(notice::kMaternal, notice::kMaternalLength)) + " " +
+                     WithoutTrailingSpaces(notice.Field(notice::kGiven, notice::kGivenLength));
+  return name.substr(0, 27);
+}
+
+void RecordDeletion(CaptureSession& session) {
+  console::Console& con = session.console;
+  const NoticeChoice choice{"ANOTAR EL NUMERO DE REGISTRO A ELIMINAR (de 1 a",
+                            {16, 16, " ANOTAR : 9999 para regresar al MENU DE OPCIONES "},
+                            session.profile.deletionDeletedLine,
+                            true};
+  for (;;) {
+    DrawDeletionScreen(session);
+    const int n = ChooseNotice(session, choice);
+    if (n == 0) return;
+    ClearRow(con, 14);
+    session.profile.hooks.noticeScreen(session, NoticeScreenUse::kDeletionDisplay);
+    ClearRow(con, 17);
+    ClearRow(con, 16);
+    console::WriteAt(con, 16, 19, "ELIMINAS ESTE REGISTRO ? (S/N) : ( )");
+    con.Beep();
+    if (console::PositionalEntry(con, 1, 16, 53) != "S") continue;
+    // The notice was read whole when it was chosen: only the mark changes.
+    session.profile.hooks.markDeleted(session.notice);
+    session.workFile.RewriteNotice(n, session.notice);
+  }
+}
+
+}  // namespace core

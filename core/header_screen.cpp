@@ -1,0 +1,218 @@
+#include "core/header_screen.h"
+
+#include "console/entry.h"
+#include "core/movement_date.h"
+#include "core/screen_text.h"
+#include "core/title_row.h"
+#include "fields/check_digits.h"
+#include "fields/field_editor.h"
+
+namespace core {
+namespace {
+
+using console::ClearRow;
+using console::ShowMessage;
+using console::WriteAt;
+
+constexpr int kFrameColumn = 38, kFieldColumn = 41;
+constexpr int kRegistrationRow = 7, kCheckDigitRow = 8, kNameRow = 9, kGuideRow = 10;
+constexpr int kHintRow = 17;
+const char kNoRegistration[] = "0000000000";
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string TrimmedRight(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+void Hint(console::Console& con, const PlacedText& hint) {
+  ClearRow(con, hint.row);
+  ShowPlaced(con, hint);
+  con.Beep();
+}
+
+void ShowStoredHeader(CaptureSession& session) {
+  console::Console& con = session.console;
+  const EmployerHeader& h = session.header;
+  WriteAt(con, kRegistrationRow, kFrameColumn, Framed(h.registration));
+  WriteAt(con, kCheckDigitRow, kFrameColumn, Framed(h.checkDigit));
+  WriteAt(con, kNameRow, kFrameColumn, Framed(h.name));
+  WriteAt(con, kGuideRow, kFrameColumn, Framed(h.guideFirst + "-" + h.guideSecond));
+}
+
+// Draws the screen afresh; for a stored header, record 1 is read again, so
+// that edits never confirmed are forgotten.
+void DrawHeaderScreen(CaptureSession& session) {
+  console::Console& con = session.console;
+  session.headerCorrected = false;
+  con.Normal();
+  con.Clear();
+  DrawTitleRow(session);
+  WriteAt(con, 2, 25, "OPCION 1: CAPTURA DE INFORMACION");
+  console::ShowMessageInline(con, 4, 25, " DATOS GENERALES DE LA EMPRESA: ");
+  WriteAt(con, kRegistrationRow, 10, "NUMERO DE REGISTRO PATRONAL");
+  WriteAt(con, kCheckDigitRow, 19, "DIGITO VERIFICADOR");
+  WriteAt(con, kNameRow, 17, "NOMBRE DE LA EMPRESA");
+  WriteAt(con, kGuideRow, 23, "NUMERO DE GUIA");
+  if (session.captureOption == 11) return;
+  session.header = session.workFile.ReadHeader();
+  ShowStoredHeader(session);
+}
+
+// Returns false when zeros were typed and no registration number is in memory.
+bool TypeRegistration(CaptureSession& session) {
+  console::Console& con = session.console;
+  const ProgramProfile& profile = session.profile;
+  std::string& registration = session.header.registration;
+  WriteFrame(con, profile.headerRegistrationFrame.row, profile.headerRegistrationFrame.column,
+             profile.headerRegistrationFrame.text);
+  Hint(con, {kHintRow, 3, " ANOTAR :  Registro Patronal asignado por el ZEVO , 0 para MENU DE OPCIONES "});
+  if (!IsBlank(registration)) WriteAt(con, kRegistrationRow, kFrameColumn, ":[ " + registration);
+  console::NumericEntry(con, session.entry, console::kLetterFirst, 10, kRegistrationRow, kFieldColumn);
+  if (session.entry.text != kNoRegistration) {
+    registration = session.entry.text;
+    return true;
+  }
+  if (IsBlank(registration)) return false;
+  std::string kept = ":[ " + registration;
+  if (profile.reshownRegistrationHasClosingBracket) kept += " ]";
+  WriteAt(con, kRegistrationRow, kFrameColumn, kept);
+  return true;
+}
+
+void TypeCheckDigit(CaptureSession& session) {
+  console::Console& con = session.console;
+  const PlacedText& frame = session.profile.headerCheckDigitFrame;
+  WriteFrame(con, frame.row, frame.column, frame.text);
+  ClearRow(con, kHintRow);
+  ShowMessage(con, kHintRow, 18, " Capture el Digito Verificador. ");
+  const char expected = static_cast<char>('0' + fields::RegistrationCheckDigit(session.header.registration));
+  for (;;) {
+    con.Beep();
+    console::NumericEntry(con, session.entry, console::kDigitsOnly, 1, kCheckDigitRow, kFieldColumn);
+    ClearRow(con, 19);
+    if (session.entry.text[0] == expected) break;
+    ShowMessage(con, 19, 6, "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
+  }
+  session.header.checkDigit = std::string(1, expected);
+}
+
+void TypeName(CaptureSession& session) {
+  console::Console& con = session.console;
+  const PlacedText& frame = session.profile.headerNameFrame;
+  WriteFrame(con, frame.row, frame.column, frame.text);
+  Hint(con, {kHintRow, 16, console::Cp437(" Nombre de la Empresa o Patron  (& en lugar de Ñ) ")});
+  con.MoveCursor(kNameRow, kFieldColumn);
+  std::string name = fields::FieldEditor(con, TrimmedRight(session.header.name), 30, fields::kAlphanumeric);
+  name.resize(30, ' ');
+  session.header.name = name;
+}
+
+void TypeGuideNumber(CaptureSession& session) {
+  console::Console& con = session.console;
+  WriteFrame(con, kGuideRow, kFrameColumn, console::Cp437(":[ ░░-░░░ ]"));
+  Hint(con, session.profile.guideNumberHint);
+  con.MoveCursor(kGuideRow, kFieldColumn);
+  std::string guide = fields::GuideNumberEditor(con, "", 6);
+  session.header.guideFirst = guide.substr(0, 2);
+  session.header.guideSecond = guide.substr(3, 3);
+  ClearRow(con, 19);
+}
+
+bool TypeHeaderFields(CaptureSession& session) {
+  if (!TypeRegistration(session)) return false;
+  TypeCheckDigit(session);
+  TypeName(session);
+  TypeGuideNumber(session);
+  return true;
+}
+
+void PrepareRetyping(CaptureSession& session) {
+  console::Console& con = session.console;
+  if (session.profile.clearHeaderConfirmationBeforeRetyping) ClearRow(con, 11);
+  if (session.profile.blankHeaderFieldsBeforeRetyping)
+    for (int row = kRegistrationRow; row <= kGuideRow; ++row) WriteAt(con, row, kFrameColumn, std::string(41, ' '));
+}
+
+char AskHeaderCorrection(CaptureSession& session) {
+  const PlacedText& question = session.profile.headerCorrectionQuestion;
+  if (session.profile.secondHeaderQuestionUsesPositionalEntry) return AskSOrN(session.console, question, false);
+  return console::ConfirmPrompt(session.console, question.text, question.row, question.column);
+}
+
+void StoreHeader(CaptureSession& session) {
+  if (session.captureOption == 11) {
+    session.header.noticeCount = 0;
+    session.workFile.WriteHeader(session.header, session.profile.headerFiller);
+    session.recordCount = 1;
+  } else if (session.headerCorrected) {
+    // The count is the one read with the header: a correction never changes it.
+    session.workFile.WriteHeader(session.header, session.profile.headerFiller);
+  }
+}
+
+}  // namespace
+
+bool EmployerHeaderScreen(CaptureSession& session) {
+  console::Console& con = session.console;
+  const ProgramProfile& profile = session.profile;
+  const bool newCapture = session.captureOption == 11;
+  DrawHeaderScreen(session);
+  if (newCapture && !TypeHeaderFields(session)) return false;
+  for (;;) {
+    ClearRow(con, kHintRow);
+    if (profile.beepBeforeHeaderConfirmation) con.Beep();
+    if (console::ConfirmPrompt(con, "DATOS CORRECTOS ? [S/N] :[ ]", 11, 14) == 'S') {
+      StoreHeader(session);
+      break;
+    }
+    if (!newCapture) {
+      if (AskHeaderCorrection(session) == 'N') {
+        if (profile.declinedHeaderCorrectionGoesToCommonDate) {
+          // What is in memory must be what the file holds: the status lines show it.
+          session.header = session.workFile.ReadHeader();
+          session.headerCorrected = false;
+          break;
+        }
+        DrawHeaderScreen(session);
+        continue;
+      }
+      ClearRow(con, profile.headerCorrectionQuestion.row);
+      session.headerCorrected = true;
+    }
+    PrepareRetyping(session);
+    if (!TypeHeaderFields(session)) return false;
+  }
+  CommonMovementDateQuestion(session);
+  session.currentNoticeNumber = session.captureOption == 13 ? 0 : session.header.noticeCount + 1;
+  return true;
+}
+
+void CommonMovementDateQuestion(CaptureSession& session) {
+  console::Console& con = session.console;
+  const ProgramProfile& profile = session.profile;
+  for (;;) {
+    for (int row : {15, 16, 17}) ClearRow(con, row);
+    WriteAt(con, 13, 14, "TODOS LOS AVISOS TIENEN");
+    if (profile.beepBeforeCommonDateQuestion) con.Beep();
+    const char same = console::ConfirmPrompt(con, "LA MISMA FECHA ? [S/N] :[ ]", 14, 15);
+    for (;;) {
+      session.commonMovementDate = std::string(8, ' ');
+      if (same == 'N') return;
+      WriteAt(con, 15, 18, "FECHA DE MOVIMIENTO");
+      WritePlaced(con, profile.commonDateFrame);
+      ShowPlaced(con, profile.headerDateHint);
+      if (profile.beepBeforeCommonDateEntry) con.Beep();
+      console::NumericEntry(con, session.entry, console::kDigitsOnly, 8, 15, kFieldColumn);
+      ClearRow(con, 19);
+      if (MovementDateCheck(session.entry.text, session.machine.clock.Today())) break;
+      ShowMessage(con, 19, 20, "ERROR :  Fecha invalida, anote nuevamente.");
+    }
+    session.commonMovementDate = session.entry.text;
+    ClearRow(con, kHintRow);
+    if (AskSOrN(con, profile.commonDateConfirmation, true) == 'S') return;
+  }
+}
+
+}  // namespace core
