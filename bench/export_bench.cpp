@@ -3,7 +3,8 @@
 // read back and compared), the rebuild, the listing. Flushes to the device are
 // timed apart. Each run is a child process, so its peak memory is its own: the
 // figure for 1,000 notices beside the one for 32,767 shows whether memory grows
-// with the notice count.
+// with the notice count. The listing is also made to paper in memory, which
+// shows what of its time is formatting and what the printer's writes.
 //
 //   export_bench [FOLDER]   (default: a new folder under /tmp)
 #include <fcntl.h>
@@ -53,16 +54,19 @@ class TimedFiles : public platform::LinuxFiles {
 // Notes when each key is asked for: the export ends where the last key is awaited.
 class TimedKeys : public platform::Keyboard {
  public:
-  explicit TimedKeys(platform::Keyboard& keys) : keys_(keys) {}
+  TimedKeys(platform::Keyboard& keys, const TimedFiles& files) : keys_(keys), files_(files) {}
   std::string Poll() override { return keys_.Poll(); }
   std::string Wait() override {
     waits.push_back(Clock::now());
+    flushes.push_back(files_.flushMs);
     return keys_.Wait();
   }
   std::vector<Clock::time_point> waits;
+  std::vector<double> flushes;  // flush time so far, at each wait
 
  private:
   platform::Keyboard& keys_;
+  const TimedFiles& files_;
 };
 
 core::Record Notice(int i) {
@@ -92,10 +96,10 @@ void WriteWorkFile(const std::string& path, int notices) {
   h.guideFirst = "12";
   h.guideSecond = "400";
   h.noticeCount = static_cast<int16_t>(notices);
-  std::string bytes = core::EncodeHeader(h, std::string(36, '*')).bytes;
-  for (int i = 1; i <= notices; ++i) bytes += Notice(i).bytes;
   FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::string header = core::EncodeHeader(h, std::string(36, '*')).bytes;
+  std::fwrite(header.data(), 1, header.size(), f);
+  for (int i = 1; i <= notices; ++i) std::fwrite(Notice(i).bytes.data(), 1, core::kRecordLength, f);
   std::fclose(f);
 }
 
@@ -118,9 +122,14 @@ std::pair<double, double> Copy(const std::string& from, const std::string& to) {
 }
 
 struct Figures {
-  double exportMs, rebuildMs, flushMs, listingMs;
+  double exportMs, exportFlushMs, rebuildMs, rebuildFlushMs, listingMs, listingToMemoryMs;
   long diskette, paper;
+  long peakKiB;  // before the listing to memory, whose paper is the bench's own
 };
+
+double Between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 Figures RunOptions(const std::string& folder, int notices) {
   std::filesystem::create_directories(folder + "/A");
@@ -128,7 +137,7 @@ Figures RunOptions(const std::string& folder, int notices) {
   TimedFiles files(folder, folder + "/A");
   platform::FilePrinter printer(folder + "/LPT1.PRN");
   platform::VirtualMachine vm(platform::Keys("S\rSs") + platform::Keys("SS\rS"));
-  TimedKeys keys(vm.keyboard);
+  TimedKeys keys(vm.keyboard, files);
   platform::Machine machine{vm.screen, keys, vm.speaker, vm.clock, files, printer, vm.programs};
   console::Console con(vm.screen, keys);
   const core::ProgramProfile& profile = reentry::ReentryProfile();
@@ -137,48 +146,66 @@ Figures RunOptions(const std::string& folder, int notices) {
   core::CaptureSession session(machine, con, profile, recovery, workFile);
   session.recordCount = notices + 1;
 
+  // Waits: S and Enter to the question, S with the diskette in (the export
+  // follows), s with it out (the rebuild follows).
   core::DisketteFileProcedure(session);
-  auto exportEnd = keys.waits.at(2);  // the export starts once S is typed at the second wait
   Figures f{};
-  f.exportMs = std::chrono::duration<double, std::milli>(exportEnd - keys.waits.at(1)).count();
-  f.rebuildMs = Since(exportEnd);
-  f.flushMs = files.flushMs;
+  f.exportMs = Between(keys.waits.at(2), keys.waits.at(3));
+  f.exportFlushMs = keys.flushes.at(3) - keys.flushes.at(2);
+  f.rebuildMs = Since(keys.waits.at(3));
+  f.rebuildFlushMs = files.flushMs - keys.flushes.at(3);
   workFile.Close();
 
-  auto listingStart = Clock::now();
+  // Waits: S with the diskette in, S and Enter to the question (the listing
+  // follows), S at the end.
+  size_t first = keys.waits.size();
   core::PrintingProcedure(session);
-  f.listingMs = std::chrono::duration<double, std::milli>(keys.waits.back() - listingStart).count();
+  f.listingMs = Between(keys.waits.at(first + 2), keys.waits.at(first + 3));
+  workFile.Close();
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  f.peakKiB = usage.ru_maxrss;
+
+  // The same listing on paper in memory: the formatting alone, without the
+  // printer's writes.
+  platform::VirtualMachine paperVm(platform::Keys("SS\rS"));
+  platform::Machine paperMachine{vm.screen, paperVm.keyboard, vm.speaker, vm.clock, files, paperVm.printer, vm.programs};
+  console::Console paperCon(vm.screen, paperVm.keyboard);
+  recovery::Recovery paperRecovery(paperCon, paperMachine, profile.termination);
+  core::WorkFile paperWorkFile(files, paperRecovery, profile.workFile, profile.rebuildFile);
+  core::CaptureSession paperSession(paperMachine, paperCon, profile, paperRecovery, paperWorkFile);
+  auto start = Clock::now();
+  core::PrintingProcedure(paperSession);
+  f.listingToMemoryMs = Since(start);
   f.diskette = static_cast<long>(std::filesystem::file_size(folder + "/A/REINGRES"));
   f.paper = static_cast<long>(std::filesystem::file_size(folder + "/LPT1.PRN"));
   return f;
 }
 
-// Runs the options in a child and returns its peak resident memory in KiB.
-long InChild(const std::string& folder, int notices, bool print) {
+// Runs the options in a child, which prints its figures.
+void InChild(const std::string& folder, int notices, bool print) {
   pid_t pid = ::fork();
   if (pid == 0) {
     Figures f = RunOptions(folder, notices);
+    std::printf("peak memory with %5d notices: %ld KiB\n", notices, f.peakKiB);
     if (print) {
       auto [copyDisk, copyDiskFlush] = Copy(folder + "/A/REINGRES", folder + "/copy1");
       auto [copyWork, copyWorkFlush] = Copy(folder + "/MOV.REI", folder + "/copy2");
       auto [copyPaper, copyPaperFlush] = Copy(folder + "/LPT1.PRN", folder + "/copy3");
       std::printf("notices: %d; REINGRES %ld bytes; listing %ld bytes\n", notices, f.diskette, f.paper);
-      std::printf("option 2, writing (read back and compared): %8.1f ms   copy of %ld bytes: %6.1f ms\n",
-                  f.exportMs - f.flushMs, f.diskette, copyDisk);
-      std::printf("option 2, rebuild:                          %8.1f ms   copy of the work file: %6.1f ms\n",
-                  f.rebuildMs, copyWork);
-      std::printf("option 2, flushes (file and folder syncs):  %8.1f ms   flushes of the copies: %6.1f ms\n",
-                  f.flushMs, copyDiskFlush + copyWorkFlush);
-      std::printf("option 3, listing:                          %8.1f ms   copy of the paper: %6.1f ms (+ %4.1f ms flush)\n",
+      std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
+                  f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush);
+      std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
+                  f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush);
+      std::printf("option 3, listing to the LPT1 file:     %8.1f ms                    copy: %6.1f ms + flush %5.1f ms\n",
                   f.listingMs, copyPaper, copyPaperFlush);
+      std::printf("option 3, the same listing to memory:   %8.1f ms\n", f.listingToMemoryMs);
     }
     std::fflush(stdout);
     ::_exit(0);
   }
   int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  return usage.ru_maxrss;
+  ::waitpid(pid, &status, 0);
 }
 
 }  // namespace
@@ -186,9 +213,8 @@ long InChild(const std::string& folder, int notices, bool print) {
 int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string() + "/export_bench";
   std::filesystem::remove_all(root);
-  long small = InChild(root + "/small", 1000, false);
-  long large = InChild(root + "/large", core::kMaximumNotices, true);
-  std::printf("peak memory: %ld KiB with 1,000 notices, %ld KiB with 32,767 notices\n", small, large);
+  InChild(root + "/small", 1000, false);
+  InChild(root + "/large", core::kMaximumNotices, true);
   std::filesystem::remove_all(root);
   return 0;
 }

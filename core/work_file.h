@@ -25,33 +25,57 @@ class WorkFile {
   ~WorkFile();
 
   // Takes the lock that keeps a second program of the same kind out of this
-  // folder, for the whole run (it survives Close, Discard and Rebuild). Returns
+  // folder, for the whole run (it survives Close, Discard and Rebuild, and
+  // follows a work file removed and made again by the next Open). Returns
   // false, touching nothing, when another program holds it.
   bool Lock();
 
   // Opens for random access, creating an empty file when absent; returns the
-  // number of whole records (the file length / 157).
+  // number of whole records (the file length / 157). A rewrite that an earlier
+  // run left half done (the copy in the rebuild file is whole) is finished first.
   int Open();
+  // Close the work file with this, not Files::CloseAll, which would also drop
+  // the lock and leave this object holding a dead handle.
   void Close();
   bool IsOpen() const { return handle_ >= 0; }
-  // Close, delete, open again empty.
+  // Empties the file in place (opening it first when closed): the lock held on
+  // it stays valid, which a delete and a new file would not keep.
   void Discard();
 
+  // A file without a whole record 1 reads as an empty header (count 0).
   EmployerHeader ReadHeader();
+  // Writes all 157 bytes of record 1 (84 to 156 as spaces) and flushes them.
   void WriteHeader(const EmployerHeader& header, std::string_view filler);
 
   // Notice n is record n + 1. Returns false when the file does not hold it whole
   // (a count larger than the file, from a damaged or foreign file).
   bool ReadNotice(int n, Record& notice);
+  // Replaces notice n in place. A copy goes to the rebuild file first, so that
+  // a write torn by a power cut is finished by the next Open.
   void RewriteNotice(int n, const Record& notice);
-  // Stores notice n (n = the header's count + 1) and then the count n.
-  void AppendNotice(int n, const Record& notice);
+  // Stores notice n (n = the header's count + 1), flushes it, then writes the
+  // count n and flushes again. Returns false, touching nothing, when n is
+  // outside 1..kMaximumNotices: the count cannot name it (the caller shows the
+  // error line and keeps the notice unstored).
+  bool AppendNotice(int n, const Record& notice);
 
   // Copies the live notices of the first noticeCount into the rebuild file, in
   // order, and puts it in the work file's place. Returns the notices kept.
+  // The rebuild file is emptied first and flushed whole before one rename
+  // replaces the work file, so a crash leaves one of the two files complete
+  // under the work file's name. The lock moves to the new file before the
+  // rename. The work file is closed afterwards. A null copy copies all bytes.
   int Rebuild(const EmployerHeader& header, std::string_view filler, RebuildCopy copy);
 
  private:
+  // The lock belongs to the file that had the name when it was taken. When the
+  // name has moved on (the file was removed and made again), the lock moves to
+  // the new file, or the run ends if another program holds that one.
+  void FollowLock();
+  void FinishInterruptedRewrite(int records);
+  // Writes the live notices to the rebuild file from record 2 on; returns how many.
+  int CopyLiveNotices(int rebuild, int noticeCount, RebuildCopy copy);
+
   platform::Files& files_;
   recovery::Recovery& recovery_;
   std::string name_;

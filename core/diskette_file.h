@@ -1,0 +1,38 @@
+// Main-menu option 2: the diskette file that the employer hands to the
+// institute, then the work file compacted without its deleted notices.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/session.h"
+
+namespace core {
+
+// Opens the work file and runs the option's screens. When the operator goes on,
+// every live notice becomes one line of the diskette file on drive A, followed
+// by the summary line; after the operator has taken the diskette out, the work
+// file is rebuilt. Returns to the caller (the main menu, which closes the files)
+// with the screen as the option left it.
+//
+// The diskette must be safe to pull out at "Retire del Drive A ...": the lines go
+// to a temporary name first, which is flushed, renamed to the final name, the
+// directory flushed, and the file read back and compared, all before the
+// operator is told the file is done. Until then the final name holds either
+// the previous complete file or nothing.
+void DisketteFileProcedure(CaptureSession& session);
+
+// The name a diskette file is written under until it is complete:
+// "REINGRES" -> "REINGRES.$$$", "BAJAS02.DAT" -> "BAJAS02.$$$".
+std::string TemporaryDisketteName(std::string_view finalName);
+
+// Writes the question (ending in "( )") at (row, column), beeps and reads one
+// character with PositionalEntry in its blank, until the answer is S or N in
+// either case. Returns 'S' or 'N'.
+char AskSOrNInBlank(console::Console& console, int row, int column, std::string_view question);
+
+// Writes "OPRIMA (S) PARA CONTINUAR." at (row, 28) and beeps until S or s is
+// typed; every other key is ignored. Options 2 and 3 wait on it for the diskette.
+void WaitForContinue(console::Console& console, int row);
+
+}  // namespace core

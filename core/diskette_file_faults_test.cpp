@@ -1,0 +1,205 @@
+// Option 2 against the real file system: drive A taken away before and during
+// the export, filled up, made read-only. Each time the operator's retry, or a
+// later export, gives the whole file, and the work file keeps every notice.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "core/diskette_file.h"
+#include "platform/linux/files.h"
+#include "platform/linux/test_folders.h"
+#include "platform/virtual/virtual_machine.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Keys;
+
+std::string Line(const EmployerHeader& h, const Record& n) { return h.registration + "|" + n.Field(0, 10); }
+std::string Summary(const EmployerHeader&, int count) { return "***|" + std::to_string(count); }
+
+ProgramProfile Profile() {
+  ProgramProfile p;
+  p.shortName = "PROBADOR";
+  p.workFile = "WORK.TST";
+  p.rebuildFile = "REBUILD.TST";
+  p.disketteFile = "LINEAS.DAT";
+  p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
+  p.hooks.disketteLine = Line;
+  p.hooks.summaryLine = Summary;
+  return p;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The operator's key runs `fix` first: the diskette put back, space made.
+class Operator : public platform::Keyboard {
+ public:
+  explicit Operator(platform::Keyboard& keys) : keys_(keys) {}
+  std::string Poll() override { return keys_.Poll(); }
+  std::string Wait() override {
+    if (fix) fix();
+    return keys_.Wait();
+  }
+  std::function<void()> fix;
+
+ private:
+  platform::Keyboard& keys_;
+};
+
+// Real files, with a moment to act after the n-th write to drive A.
+class Files : public platform::LinuxFiles {
+ public:
+  using LinuxFiles::LinuxFiles;
+  int Open(platform::Place place, std::string_view name, platform::OpenMode mode, int& handle) override {
+    int code = LinuxFiles::Open(place, name, mode, handle);
+    if (code == 0 && place == platform::Place::kDriveA) driveHandles.push_back(handle);
+    return code;
+  }
+  int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
+    int code = LinuxFiles::WriteAt(handle, offset, bytes);
+    bool onDrive = std::find(driveHandles.begin(), driveHandles.end(), handle) != driveHandles.end();
+    if (onDrive && afterWrite && --writesBefore == 0) afterWrite();
+    return code;
+  }
+  std::vector<int> driveHandles;
+  int writesBefore = 0;
+  std::function<void()> afterWrite;
+};
+
+constexpr int kNotices = 4000;  // two blocks of lines
+
+struct RealRun {
+  explicit RealRun(const std::string& root, platform::KeyScript keys)
+      : vm(std::move(keys)),
+        keys(vm.keyboard),
+        files(root, root + "/A"),
+        machine{vm.screen, this->keys, vm.speaker, vm.clock, files, vm.printer, vm.programs},
+        con(vm.screen, this->keys),
+        recovery(con, machine, profile.termination),
+        workFile(files, recovery, profile.workFile, profile.rebuildFile),
+        session(machine, con, profile, recovery, workFile),
+        root(root) {}
+
+  static void MakeWorkFile(const std::string& root, int deletedEvery = 7) {
+    EmployerHeader h;
+    h.registration = "A123456789";
+    h.noticeCount = kNotices;
+    std::ofstream out(root + "/WORK.TST", std::ios::binary);
+    out << EncodeHeader(h, "").bytes;
+    for (int i = 1; i <= kNotices; ++i) {
+      Record r;
+      if (i % deletedEvery != 0) r.Set(0, 10, std::to_string(1000000000 + i));
+      out << r.bytes;
+    }
+  }
+  void Go() {
+    session.recordCount = kNotices + 1;
+    DisketteFileProcedure(session);
+  }
+  // The file a complete export leaves: every live notice, then the summary.
+  static std::string Expected() {
+    std::string bytes;
+    int live = 0;
+    for (int i = 1; i <= kNotices; ++i) {
+      if (i % 7 == 0) continue;
+      bytes += "A123456789|" + std::to_string(1000000000 + i) + "\r\n";
+      ++live;
+    }
+    return bytes + "***|" + std::to_string(live) + "\r\n";
+  }
+  std::string Diskette() const { return fs::exists(root + "/A/LINEAS.DAT") ? Read(root + "/A/LINEAS.DAT") : "<none>"; }
+
+  ProgramProfile profile = Profile();
+  platform::VirtualMachine vm;
+  Operator keys;
+  Files files;
+  platform::Machine machine;
+  console::Console con;
+  recovery::Recovery recovery;
+  WorkFile workFile;
+  CaptureSession session;
+  std::string root;
+};
+
+constexpr uintmax_t kWholeWorkFile = (kNotices + 1) * kRecordLength;
+
+TEST(DisketteFileOnDisk, ADriveThatIsNotThereIsWaitedFor) {
+  platform::ScratchFolder folder;
+  RealRun::MakeWorkFile(folder.Path());
+  RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+  run.keys.fix = [&] { fs::create_directories(folder.Sub("A")); };
+  run.Go();
+  EXPECT_EQ(run.Diskette(), RealRun::Expected());
+  EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
+}
+
+TEST(DisketteFileOnDisk, ADriveTakenAwayHalfWayGetsTheWholeFileOnceItIsBack) {
+  platform::ScratchFolder folder;
+  fs::create_directories(folder.Sub("A"));
+  RealRun::MakeWorkFile(folder.Path());
+  RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+  run.files.writesBefore = 1;
+  run.files.afterWrite = [&] { fs::rename(folder.Sub("A"), folder.Sub("away")); };
+  run.keys.fix = [&] {
+    if (fs::exists(folder.Sub("away"))) fs::rename(folder.Sub("away"), folder.Sub("A"));
+  };
+  run.Go();
+  EXPECT_EQ(run.Diskette(), RealRun::Expected());
+  EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.$$$")));
+  EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
+  EXPECT_LT(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile);  // rebuilt without the deleted notices
+}
+
+TEST(DisketteFileOnDisk, AFullDriveEndsTheRunAndALaterExportGivesTheWholeFile) {
+  platform::ScratchFolder folder;
+  if (!folder.MountSmall("A", 256 * 1024)) GTEST_SKIP() << "no mounting here";
+  RealRun::MakeWorkFile(folder.Path());
+  {
+    std::ofstream filler(folder.Sub("A/FILLER"), std::ios::binary);
+    filler << std::string(200 * 1024, 'x');
+  }
+  {
+    RealRun full(folder.Path(), Keys("S\rS") + Keys("x"));
+    EXPECT_THROW(full.Go(), platform::ProgramEnded);
+    EXPECT_NE(full.vm.screen.Text(16, 1).find("Codigo de Error:    61"), std::string::npos) << full.vm.screen.Dump();
+  }
+  EXPECT_EQ(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile);
+  EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.DAT")));
+
+  fs::remove(folder.Sub("A/FILLER"));
+  RealRun later(folder.Path(), Keys("S\rSs"));
+  later.Go();
+  EXPECT_EQ(later.Diskette(), RealRun::Expected());
+  EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.$$$")));
+}
+
+TEST(DisketteFileOnDisk, AWriteProtectedDriveIsRetriedOnceTheProtectionIsOff) {
+  platform::ScratchFolder folder;
+  if (!folder.MakeReadOnly("A")) GTEST_SKIP() << "no way to make a folder read-only here";
+  RealRun::MakeWorkFile(folder.Path());
+  RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+  bool writable = false;
+  run.keys.fix = [&] {
+    if (!writable && run.vm.screen.Text(23, 1).find("VERIFIQUE UNIDAD DE DISCO") != std::string::npos)
+      writable = ::mount(nullptr, folder.Sub("A").c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr) == 0;
+  };
+  if (::geteuid() != 0) GTEST_SKIP() << "the protection can be taken off only by root here";
+  run.Go();
+  ASSERT_TRUE(writable);
+  EXPECT_EQ(run.Diskette(), RealRun::Expected());
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,413 @@
+#include "core/diskette_file.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <set>
+
+#include "platform/device_codes.h"
+#include "platform/virtual/virtual_machine.h"
+
+namespace core {
+namespace {
+
+using platform::Keys;
+using platform::MemoryFiles;
+using platform::Place;
+using platform::ProgramEnded;
+using Op = platform::MemoryFiles::Operation;
+
+// Lines that show which notice they came from, and a summary line with its count.
+std::string TestLine(const EmployerHeader& header, const Record& notice) {
+  return header.registration + "|" + notice.Field(0, 10) + "|" + notice.Field(11, 6);
+}
+std::string TestSummary(const EmployerHeader& header, int count) {
+  return "***" + header.guideFirst + header.guideSecond + "|" + std::to_string(count);
+}
+
+ProgramProfile TestProfile() {
+  ProgramProfile p;
+  p.shortName = "PROBADOR";
+  p.noticeTitle = {1, 25, "AVISOS DE PRUEBA"};
+  p.workFile = "WORK.TST";
+  p.rebuildFile = "REBUILD.TST";
+  p.disketteFile = "LINEAS.DAT";
+  p.headerFiller = std::string(36, '#');
+  p.disketteTexts.noNotices = {11, 11, "NO HAY AVISOS DE PRUEBA"};
+  p.disketteTexts.insertToWrite = {16, 5, "Coloque el Diskette para LINEAS.DAT"};
+  p.disketteTexts.removeWritten = {19, 8, "Retire el Diskette con LINEAS.DAT"};
+  p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
+  p.hooks.disketteLine = TestLine;
+  p.hooks.summaryLine = TestSummary;
+  return p;
+}
+
+Record Notice(std::string_view ssn, std::string_view name) {
+  Record r;
+  r.Set(0, 10, ssn);
+  r.Set(11, 27, name);
+  return r;
+}
+
+// The work file as the capture leaves it: the header, then the notices (an
+// empty social security number marks a deleted one).
+std::string WorkFileBytes(const std::vector<Record>& notices) {
+  EmployerHeader h;
+  h.registration = "A123456789";
+  h.checkDigit = "5";
+  h.name = "ACME";
+  h.guideFirst = "12";
+  h.guideSecond = "400";
+  h.noticeCount = static_cast<int16_t>(notices.size());
+  std::string bytes = EncodeHeader(h, std::string(36, '#')).bytes;
+  for (const Record& n : notices) bytes += n.bytes;
+  return bytes;
+}
+
+const std::vector<Record> kThreeSecondDeleted = {Notice("1111111111", "UNO"), Notice("", "DOS"),
+                                                 Notice("3333333333", "TRES")};
+constexpr std::string_view kTwoLines =
+    "A123456789|1111111111|UNO   \r\n"
+    "A123456789|3333333333|TRES  \r\n"
+    "***12400|2\r\n";
+
+// One run of option 2 on a machine whose files may be wrapped.
+struct ExportRun {
+  explicit ExportRun(platform::KeyScript keys, MemoryFiles* files = nullptr, platform::Keyboard* keyboard = nullptr)
+      : vm(std::move(keys)),
+        mem(files ? *files : vm.files),
+        machine{vm.screen, keyboard ? *keyboard : vm.keyboard, vm.speaker, vm.clock, mem, vm.printer, vm.programs},
+        con(vm.screen, machine.keyboard),
+        recovery(con, machine, profile.termination),
+        workFile(machine.files, recovery, profile.workFile, profile.rebuildFile),
+        session(machine, con, profile, recovery, workFile) {}
+
+  void Start(const std::vector<Record>& notices) {
+    mem.Contents(Place::kCurrentDirectory, "WORK.TST") = WorkFileBytes(notices);
+    Again();
+  }
+  // Option 2 on the files as they are.
+  void Again() {
+    session.recordCount = static_cast<int>(Work().size() / kRecordLength);
+    session.screenDate = "28-01-1996";
+    DisketteFileProcedure(session);
+  }
+  std::string Diskette() {
+    return mem.Has(Place::kDriveA, "LINEAS.DAT") ? mem.Contents(Place::kDriveA, "LINEAS.DAT") : "<none>";
+  }
+  std::string Work() { return mem.Contents(Place::kCurrentDirectory, "WORK.TST"); }
+
+  ProgramProfile profile = TestProfile();
+  platform::VirtualMachine vm;
+  MemoryFiles& mem;
+  platform::Machine machine;
+  console::Console con;
+  recovery::Recovery recovery;
+  WorkFile workFile;
+  CaptureSession session;
+};
+
+// "S" + Enter to the question, S when the diskette is in, s once it is out.
+const platform::KeyScript kGoOn = Keys("S\rSs");
+
+TEST(DisketteFile, WritesLiveNoticesAndSummaryThenRebuilds) {
+  ExportRun run(kGoOn);
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(run.Diskette(), kTwoLines);
+  EXPECT_FALSE(run.mem.Has(Place::kDriveA, "LINEAS.$$$"));
+  // The rebuilt work file: the header counting two, then notices 1 and 3.
+  std::string work = run.Work();
+  ASSERT_EQ(work.size(), 3u * kRecordLength);
+  EXPECT_EQ(work.substr(46, 2), std::string("\x02\x00", 2));
+  EXPECT_EQ(work.substr(kRecordLength, 14), "1111111111 UNO");
+  EXPECT_EQ(work.substr(2 * kRecordLength, 15), "3333333333 TRES");
+  EXPECT_EQ(run.session.header.noticeCount, 2);
+  EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
+}
+
+TEST(DisketteFile, ScreensShowTheHeaderTheCounterAndThePrompts) {
+  ExportRun run(kGoOn);
+  run.Start(kThreeSecondDeleted);
+  const auto& s = run.vm.screen;
+  EXPECT_EQ(s.Text(1, 6, 8), "PROBADOR");
+  EXPECT_EQ(s.Text(1, 70, 10), "28-01-1996");
+  EXPECT_EQ(s.Text(2, 19, 44), "OPCION 2: OBTENCION DEL ARCHIVO PARA PROCESO");
+  EXPECT_EQ(s.Text(5, 25, 32), " DATOS GENERALES DE LA EMPRESA: ");
+  EXPECT_EQ(s.Attr(5, 25), platform::kHighlightAttribute);
+  EXPECT_EQ(s.Text(8, 11, 40), "NUMERO DE REGISTRO PATRONAL : A123456789");
+  EXPECT_EQ(s.Text(9, 20, 22), "DIGITO VERIFICADOR : 5");
+  EXPECT_EQ(s.Text(10, 18, 27), "NOMBRE DE LA EMPRESA : ACME");
+  EXPECT_EQ(s.Text(11, 24, 23), "NUMERO DE GUIA : 12-400");
+  EXPECT_EQ(s.Text(14, 11, 33), "DESEA OBTENER ARCHIVO? (S/N): (S)") << s.Dump();
+  // The counter counts lines written, not records read: notice 3 was line 2.
+  EXPECT_EQ(s.Text(16, 1, 46), "                 GRABANDO EL REGISTRO :     2 ");
+  EXPECT_EQ(s.Text(18, 1, 80), std::string(80, ' '));  // the first prompt is gone
+  EXPECT_EQ(s.Text(17, 17, 21), "FINAL DE LA GRABACION");
+  EXPECT_EQ(s.Text(19, 8, 33), "Retire el Diskette con LINEAS.DAT");
+  EXPECT_EQ(s.Attr(19, 8), platform::kHighlightAttribute);
+  EXPECT_EQ(s.Text(21, 28, 26), "OPRIMA (S) PARA CONTINUAR.");
+}
+
+TEST(DisketteFile, WithoutAHeaderNothingIsWritten) {
+  ExportRun run(Keys("x"));
+  run.mem.Contents(Place::kCurrentDirectory, "WORK.TST") = "";
+  run.session.recordCount = 0;
+  DisketteFileProcedure(run.session);
+  EXPECT_EQ(run.vm.screen.Text(11, 11, 23), "NO HAY AVISOS DE PRUEBA");
+  EXPECT_EQ(run.vm.screen.Attr(11, 11), platform::kHighlightAttribute);
+  EXPECT_EQ(run.vm.screen.Text(15, 13, 56), " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
+  EXPECT_EQ(run.vm.screen.bells, 1);
+  EXPECT_EQ(run.Diskette(), "<none>");
+}
+
+TEST(DisketteFile, AHeaderWithoutLiveNoticesGivesTheSummaryAlone) {
+  ExportRun run(kGoOn);
+  run.Start({Notice("", "BORRADO")});
+  EXPECT_EQ(run.Diskette(), "***12400|0\r\n");
+  EXPECT_EQ(run.Work().size(), static_cast<size_t>(kRecordLength));
+}
+
+TEST(DisketteFile, AnswerNWritesNothingAndOtherAnswersAskAgain) {
+  ExportRun run(Keys("X\rn\r"));
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(run.Diskette(), "<none>");
+  EXPECT_EQ(run.Work(), WorkFileBytes(kThreeSecondDeleted));
+  EXPECT_EQ(run.vm.screen.bells, 2);  // one beep per time the question is asked
+}
+
+TEST(DisketteFile, ContinuePromptsWaitForSOnly) {
+  // N, Enter and an arrow key are ignored at both prompts.
+  ExportRun run(Keys("S\rN\r") + platform::Ext(75) + Keys("S") + Keys("nS"));
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(run.Diskette(), kTwoLines);
+  EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
+}
+
+TEST(DisketteFile, ReplacesAnOldFileAndRemovesALeftoverTemporary) {
+  ExportRun run(kGoOn);
+  run.mem.Contents(Place::kDriveA, "LINEAS.DAT") = "OLD FILE, LONGER THAN THE NEW ONE ............................";
+  run.mem.Contents(Place::kDriveA, "LINEAS.$$$") = "HALF A LINE";
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(run.Diskette(), kTwoLines);
+  EXPECT_FALSE(run.mem.Has(Place::kDriveA, "LINEAS.$$$"));
+}
+
+// Failures of drive A only, so that the work file's own calls do not count;
+// and a diskette pulled out: while it is out every call on drive A fails, what
+// was written since the last flush is lost, and the handles opened before never
+// work again, even once it is back.
+class DriveA : public MemoryFiles {
+ public:
+  void Fail(Op operation, std::vector<int> codes) { script_[operation].assign(codes.begin(), codes.end()); }
+  void PullAfterWrites(int writes) { pullAfter_ = writes; }
+  void PutBack() { pulled_ = false; }
+
+  int Open(Place place, std::string_view name, platform::OpenMode mode, int& handle) override {
+    if (place != Place::kDriveA) return MemoryFiles::Open(place, name, mode, handle);
+    if (int code = Fault(Op::kOpen)) return code;
+    int code = MemoryFiles::Open(place, name, mode, handle);
+    if (code == 0) names_[handle] = std::string(name);
+    return code;
+  }
+  int ReadAt(int h, int64_t offset, std::span<uint8_t> out, size_t& got) override {
+    if (int code = Fault(h, Op::kRead)) return code;
+    return MemoryFiles::ReadAt(h, offset, out, got);
+  }
+  int WriteAt(int h, int64_t offset, std::span<const uint8_t> bytes) override {
+    if (int code = Fault(h, Op::kWrite)) return code;
+    int code = MemoryFiles::WriteAt(h, offset, bytes);
+    if (names_.count(h) && pullAfter_ > 0 && --pullAfter_ == 0) Pull();
+    return code;
+  }
+  int Sync(int h) override {
+    if (int code = Fault(h, Op::kSync)) return code;
+    if (names_.count(h)) synced_[names_[h]] = Contents(Place::kDriveA, names_[h]).size();
+    return MemoryFiles::Sync(h);
+  }
+  int Close(int h) override {
+    if (int code = Fault(h, Op::kClose)) return code;
+    names_.erase(h);
+    return MemoryFiles::Close(h);
+  }
+  int Exists(Place place, std::string_view name, bool& exists) override {
+    if (int code = place == Place::kDriveA ? Fault(Op::kExists) : 0) return code;
+    return MemoryFiles::Exists(place, name, exists);
+  }
+  int Remove(Place place, std::string_view name) override {
+    if (int code = place == Place::kDriveA ? Fault(Op::kRemove) : 0) return code;
+    return MemoryFiles::Remove(place, name);
+  }
+  int Rename(Place place, std::string_view from, std::string_view to) override {
+    if (int code = place == Place::kDriveA ? Fault(Op::kRename) : 0) return code;
+    return MemoryFiles::Rename(place, from, to);
+  }
+  int SyncDirectory(Place place) override {
+    if (int code = place == Place::kDriveA ? Fault(Op::kSyncDirectory) : 0) return code;
+    return MemoryFiles::SyncDirectory(place);
+  }
+
+ private:
+  int Fault(Op operation) {
+    if (pulled_) return platform::kDriveNotReady;
+    auto& codes = script_[operation];
+    if (codes.empty()) return 0;
+    int code = codes.front();
+    codes.pop_front();
+    return code;
+  }
+  int Fault(int handle, Op operation) {
+    if (!names_.count(handle)) return 0;
+    if (dead_.count(handle)) return platform::kDriveNotReady;
+    return Fault(operation);
+  }
+  void Pull() {
+    pulled_ = true;
+    for (const auto& [handle, name] : names_) {
+      dead_.insert(handle);
+      Contents(Place::kDriveA, name).resize(synced_[name]);
+    }
+  }
+
+  std::map<Op, std::deque<int>> script_;
+  std::map<int, std::string> names_;
+  std::map<std::string, size_t> synced_;
+  std::set<int> dead_;
+  int pullAfter_ = 0;
+  bool pulled_ = false;
+};
+
+// A device failure at any step of the export asks the operator once and retries
+// the step; the file is then whole and the work file rebuilt.
+TEST(DisketteFile, EveryExportStepIsRetriedAfterTheOperatorFixesTheDrive) {
+  static const struct {
+    Op operation;
+    int skip;  // calls of that operation on drive A that succeed before the failure
+    int code;
+  } cases[] = {
+      {Op::kExists, 0, platform::kDriveNotReady},  // looking for a leftover
+      {Op::kOpen, 0, platform::kDriveNotReady},    // creating the temporary file
+      {Op::kWrite, 0, platform::kAccessDenied},    // a write-protected diskette
+      {Op::kSync, 0, platform::kDriveNotReady},
+      {Op::kClose, 0, platform::kDriveNotReady},
+      {Op::kRename, 0, platform::kDriveNotReady},
+      {Op::kSyncDirectory, 0, platform::kDriveNotReady},
+      {Op::kOpen, 1, platform::kDriveNotReady},    // opening the file to read it back
+      {Op::kRead, 0, platform::kDriveNotReady},    // reading it back
+  };
+  for (const auto& c : cases) {
+    DriveA drive;
+    ExportRun run(Keys("S\rS") + Keys("s") + Keys("s"), &drive);  // one key for the disk message
+    std::vector<int> codes(static_cast<size_t>(c.skip), 0);
+    codes.push_back(c.code);
+    drive.Fail(c.operation, codes);
+    run.Start(kThreeSecondDeleted);
+    EXPECT_EQ(run.Diskette(), kTwoLines) << static_cast<int>(c.operation);
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << "the operator was asked once: " << static_cast<int>(c.operation);
+    EXPECT_FALSE(drive.Has(Place::kDriveA, "LINEAS.$$$"));
+    EXPECT_EQ(run.Work().size(), 3u * kRecordLength);
+  }
+}
+
+// The operator's key puts the diskette back in.
+class PutBackOnKey : public platform::Keyboard {
+ public:
+  PutBackOnKey(platform::Keyboard& keys, DriveA& drive) : keys_(keys), drive_(drive) {}
+  std::string Poll() override { return keys_.Poll(); }
+  std::string Wait() override {
+    drive_.PutBack();
+    return keys_.Wait();
+  }
+
+ private:
+  platform::Keyboard& keys_;
+  DriveA& drive_;
+};
+
+std::vector<Record> ManyNotices(int count) {
+  std::vector<Record> notices;
+  for (int i = 1; i <= count; ++i) notices.push_back(Notice(std::to_string(1000000000 + i), "N" + std::to_string(i)));
+  return notices;
+}
+
+TEST(DisketteFile, ADiskettePulledOutHalfWayGetsTheWholeFileOnceItIsBack) {
+  for (int pullAfter : {1, 2}) {  // after the first block of lines; after the summary
+    DriveA drive;
+    platform::VirtualMachine keys(Keys("S\rS") + Keys("12") + Keys("s"));
+    PutBackOnKey operatorKeys(keys.keyboard, drive);
+    ExportRun run({}, &drive, &operatorKeys);
+    drive.PullAfterWrites(pullAfter);
+    run.Start(ManyNotices(3000));  // two blocks of lines
+    std::string file = run.Diskette();
+    ASSERT_EQ(file.size(), 90015u) << pullAfter;
+    EXPECT_EQ(file.substr(0, 30), "A123456789|1000000001|N1    \r\n");
+    EXPECT_EQ(file.substr(89970, 30), "A123456789|1000003000|N3000 \r\n");
+    EXPECT_EQ(file.substr(90000), "***12400|3000\r\n");
+    EXPECT_EQ(keys.keyboard.Remaining(), 0u) << "one message for the pull, one for the file read back wrong";
+    EXPECT_EQ(run.Work().size(), 3001u * kRecordLength);
+  }
+}
+
+// The fourth failure of one step ends the run; the work file keeps every notice
+// and the final name holds no part of a file.
+TEST(DisketteFile, AGiveUpLeavesTheWorkFileWholeAndNoPartialFileUnderTheFinalName) {
+  for (Op operation : {Op::kWrite, Op::kRename}) {
+    ExportRun run(Keys("S\rS") + Keys("1234"));
+    run.mem.FailNext(operation, {71, 71, 71, 71});
+    EXPECT_THROW(run.Start(kThreeSecondDeleted), ProgramEnded);
+    EXPECT_EQ(run.Work(), WorkFileBytes(kThreeSecondDeleted));
+    EXPECT_EQ(run.Diskette(), "<none>");
+  }
+}
+
+TEST(DisketteFile, AFullDiskEndsTheRunAndALaterExportGivesAWholeFile) {
+  ExportRun first(Keys("S\rS") + Keys("x"));
+  first.mem.FailNext(Op::kWrite, {platform::kDiskFull});
+  EXPECT_THROW(first.Start(kThreeSecondDeleted), ProgramEnded);
+  EXPECT_NE(first.vm.screen.Text(18, 1).find("Linea del Error: 56050"), std::string::npos) << first.vm.screen.Dump();
+  EXPECT_EQ(first.Work(), WorkFileBytes(kThreeSecondDeleted));
+  EXPECT_EQ(first.Diskette(), "<none>");
+
+  ExportRun later(kGoOn, &first.vm.files);
+  later.Again();
+  EXPECT_EQ(later.Diskette(), kTwoLines);
+  EXPECT_FALSE(later.mem.Has(Place::kDriveA, "LINEAS.$$$"));
+}
+
+// Files that change what is written to drive A for the first `corrupt` writes,
+// as a failing diskette would.
+class CorruptingFiles : public MemoryFiles {
+ public:
+  int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
+    if (corrupt > 0 && bytes.size() > 20) {
+      --corrupt;
+      std::vector<uint8_t> damaged(bytes.begin(), bytes.end());
+      damaged[20] ^= 0x40;
+      return MemoryFiles::WriteAt(handle, offset, damaged);
+    }
+    return MemoryFiles::WriteAt(handle, offset, bytes);
+  }
+  int corrupt = 0;
+};
+
+TEST(DisketteFile, AFileThatReadsBackWrongIsRemovedAndWrittenAgain) {
+  CorruptingFiles files;
+  files.corrupt = 1;
+  ExportRun run(Keys("S\rS") + Keys("k") + Keys("s"), &files);
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(run.Diskette(), kTwoLines);
+  EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
+}
+
+TEST(DisketteFile, ADisketteThatKeepsReadingBackWrongEndsTheRunWithoutAFile) {
+  CorruptingFiles files;
+  files.corrupt = 100;
+  ExportRun run(Keys("S\rS") + Keys("1234"), &files);
+  EXPECT_THROW(run.Start(kThreeSecondDeleted), ProgramEnded);
+  EXPECT_NE(run.vm.screen.Text(18, 1).find("Linea del Error: 56130"), std::string::npos) << run.vm.screen.Dump();
+  EXPECT_EQ(run.Diskette(), "<none>");
+  EXPECT_EQ(run.Work(), WorkFileBytes(kThreeSecondDeleted));
+}
+
+}  // namespace
+}  // namespace core

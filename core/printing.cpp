@@ -1,0 +1,180 @@
+#include "core/printing.h"
+
+#include "console/entry.h"
+#include "core/diskette_file.h"
+#include "core/diskette_reader.h"
+#include "core/drive_file.h"
+#include "core/title_row.h"
+
+namespace core {
+namespace {
+
+using platform::OpenMode;
+using platform::Place;
+using recovery::RunDeviceStep;
+using recovery::Statement;
+
+constexpr int kDetailLinesPerPage = 50;
+constexpr int64_t kShortestUsableFile = 168;
+
+// The diskette file opened for reading, if it is there and long enough.
+class ListedFile {
+ public:
+  ListedFile(CaptureSession& session)
+      : session_(session), file_(session.machine.files, session.profile.disketteFile) {}
+
+  // Looks for the file without creating one; true when it can be listed.
+  bool OpenUsable(std::string& firstLine) {
+    bool exists = false;
+    Step(recovery::kListingFindFile,
+         [&] { return session_.machine.files.Exists(Place::kDriveA, session_.profile.disketteFile, exists); });
+    if (!exists) return false;
+    Step(recovery::kListingOpenFile, [&] { return file_.Open(OpenMode::kReadOnly); });
+    int64_t length = 0;
+    Step(recovery::kListingLengthFile,
+         [&] { return file_.Use([&](int h) { return session_.machine.files.Length(h, length); }); });
+    return length >= kShortestUsableFile && reader_.Next(firstLine);
+  }
+  bool Next(std::string& line) { return reader_.Next(line); }
+  void Close() {
+    Step(recovery::kListingCloseFile, [&] { return file_.Close(); });
+  }
+
+ private:
+  template <class Operation>
+  void Step(Statement statement, Operation operation) {
+    RunDeviceStep(session_.recovery, statement, operation);
+  }
+  size_t Read(int64_t offset, std::span<uint8_t> out) {
+    size_t got = 0;
+    Step(recovery::kListingReadFile,
+         [&] { return file_.Use([&](int h) { return session_.machine.files.ReadAt(h, offset, out, got); }); });
+    return got;
+  }
+
+  CaptureSession& session_;
+  DriveFile file_;
+  DisketteReader reader_{[this](int64_t offset, std::span<uint8_t> out) { return Read(offset, out); }};
+};
+
+// The pages sent to the printer, each line one retried unit.
+class Listing {
+ public:
+  Listing(CaptureSession& session, ReportInputs inputs) : session_(session), inputs_(std::move(inputs)) {}
+
+  void Print(ListedFile& file, const std::string& firstLine) {
+    Step(recovery::kListingBeginJob, [&] { return Printer().BeginJob(); });
+    NewPage();
+    std::string last = firstLine;
+    if (!IsSummaryLine(firstLine)) {
+      Detail(firstLine);
+      for (std::string line;;) {
+        if (lines_ == kDetailLinesPerPage) NewPage();
+        if (!file.Next(line)) break;
+        last = line;
+        if (IsSummaryLine(line)) break;
+        Detail(line);
+      }
+    }
+    Line(recovery::kListingEmptyLine, "");
+    Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(Printable(last), 57, 62)));
+    Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
+    Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
+  }
+
+ private:
+  platform::Printer& Printer() { return session_.machine.printer; }
+  const ProgramHooks& Hooks() { return session_.profile.hooks; }
+  template <class Operation>
+  void Step(Statement statement, Operation operation) {
+    RunDeviceStep(session_.recovery, statement, operation);
+  }
+  void Line(Statement statement, const std::string& text) {
+    std::string unit = text + "\r\n";
+    Step(statement, [&] { return Printer().Write(unit); });
+  }
+  void NewPage() {
+    if (inputs_.page != 0) Step(recovery::kListingFormFeed, [&] { return Printer().Write("\f"); });
+    ++inputs_.page;
+    lines_ = 0;
+    for (const std::string& line : Hooks().pageHeader(inputs_)) Line(recovery::kListingHeaderLine, line);
+  }
+  void Detail(const std::string& line) {
+    Line(recovery::kListingDetailLine, Hooks().detailLine(sequence_, Printable(line)));
+    ++sequence_;
+    ++lines_;
+  }
+
+  CaptureSession& session_;
+  ReportInputs inputs_;
+  int sequence_ = 1;
+  int lines_ = 0;
+};
+
+void ShowNoFile(CaptureSession& session) {
+  console::Console& con = session.console;
+  const DisketteTexts& texts = session.profile.disketteTexts;
+  console::ShowMessageInline(con, texts.noFile.row, texts.noFile.column, texts.noFile.text);
+  console::WriteAt(con, texts.removeUnlisted.row, texts.removeUnlisted.column, texts.removeUnlisted.text);
+  console::ShowMessageInline(con, 16, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
+  con.Beep();
+  console::WaitAnyKey(con);
+}
+
+void ShowFirstLine(console::Console& con, std::string_view line) {
+  std::string shown = Printable(line);
+  console::ShowMessageInline(con, 9, 25, " DATOS GENERALES DE LA EMPRESA: ");
+  console::WriteAt(con, 12, 22, "NUMERO DE REGISTRO PATRONAL : " + LinePositions(shown, 1, 10));
+  console::WriteAt(con, 13, 35,
+                   "NUMERO DE GUIA : " + LinePositions(shown, 134, 135) + "-" + LinePositions(shown, 136, 138));
+}
+
+}  // namespace
+
+void PrintingProcedure(CaptureSession& session) {
+  console::Console& con = session.console;
+  const DisketteTexts& texts = session.profile.disketteTexts;
+  // Without a header in the work file the page header prints blanks for the
+  // employer name and the check digit.
+  EmployerHeader workHeader;
+  if (session.workFile.Open() > 0) workHeader = session.workFile.ReadHeader();
+  con.Normal();
+  con.Clear();
+  DrawTitleRow(session);
+  console::WriteAt(con, 2, 25, "OPCION 3 : IMPRESION HACIA PAPEL");
+  console::ShowMessageInline(con, texts.insertToList.row, texts.insertToList.column, texts.insertToList.text);
+  WaitForContinue(con, 6);
+
+  ListedFile file(session);
+  std::string firstLine;
+  if (!file.OpenUsable(firstLine)) {
+    file.Close();
+    ShowNoFile(session);
+    return;
+  }
+  ShowFirstLine(con, firstLine);
+  if (AskSOrNInBlank(con, 15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") == 'N') {
+    file.Close();
+    return;
+  }
+  console::ClearRow(con, 4);
+  console::ClearRow(con, 6);
+
+  std::string shown = Printable(firstLine);
+  ReportInputs inputs{.page = 0,
+                      .employerName = workHeader.name,
+                      .registration = LinePositions(shown, 1, 10),
+                      .checkDigit = workHeader.checkDigit,
+                      .guideFirst = LinePositions(shown, 134, 135),
+                      .guideSecond = LinePositions(shown, 136, 138),
+                      .screenDate = session.screenDate};
+  Listing(session, std::move(inputs)).Print(file, firstLine);
+  file.Close();
+  session.workFile.Close();
+
+  console::WriteAt(con, 17, 32, "FINAL DE IMPRESION");
+  console::ShowMessageInline(con, 19, 26, "Retire el Diskette del Drive A");
+  WaitForContinue(con, 21);
+}
+
+}  // namespace core

@@ -1,0 +1,29 @@
+"""Crash-explorer checker for the work-file story (crash/story.cpp).
+
+Each crash state is copied and handed to the program's own reader,
+`crash_workload check`, with the stages reported before the crash: the
+reader finishes what the next run would finish (a half-done rewrite) and
+says what is wrong, one line per problem. CRASH_WORKLOAD names the binary.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+
+def check(state, markers):
+    workload = os.environ["CRASH_WORKLOAD"]
+    with tempfile.TemporaryDirectory() as scratch:
+        folder = os.path.join(scratch, "data")
+        source = os.path.join(state, "data")
+        if os.path.isdir(source):
+            shutil.copytree(source, folder)
+        else:
+            os.mkdir(folder)
+        run = subprocess.run([workload, "check", folder, *sorted(markers)],
+                             capture_output=True, text=True, timeout=60)
+    problems = [line for line in run.stdout.splitlines() if line.strip()]
+    if run.returncode not in (0, 1) or (run.returncode == 1 and not problems):
+        problems.append("the reader failed (status %d): %s" % (run.returncode, run.stderr.strip()))
+    return problems

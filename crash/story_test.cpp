@@ -1,0 +1,248 @@
+// The work file on real files under real faults: the process killed at every
+// point where it changes the disk, a disk that fills up, and a second program
+// started on a work file in use.
+#include "crash/story.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/device_codes.h"
+#include "platform/linux/files.h"
+#include "platform/linux/test_folders.h"
+
+namespace crash {
+namespace {
+
+using platform::OpenMode;
+using platform::Place;
+
+// Kills its own process at the killAt-th call that changes the disk: before
+// the call, or (tear) after writing the part of it that ends on a 512-byte
+// sector boundary, as a write cut short by a power failure is left.
+class KillingFiles : public platform::Files {
+ public:
+  KillingFiles(platform::Files& inner, int killAt, bool tear) : inner_(inner), killAt_(killAt), tear_(tear) {}
+  int Open(Place place, std::string_view name, OpenMode mode, int& handle) override {
+    Point();
+    return inner_.Open(place, name, mode, handle);
+  }
+  int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override {
+    return inner_.ReadAt(handle, offset, out, got);
+  }
+  int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
+    if (tear_ && calls_ + 1 == killAt_) {
+      int64_t boundary = (offset / 512 + 1) * 512;
+      if (boundary < offset + static_cast<int64_t>(bytes.size()))
+        inner_.WriteAt(handle, offset, bytes.first(static_cast<size_t>(boundary - offset)));
+    }
+    Point();
+    return inner_.WriteAt(handle, offset, bytes);
+  }
+  int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
+  int Truncate(int handle, int64_t length) override {
+    Point();
+    return inner_.Truncate(handle, length);
+  }
+  int Sync(int handle) override {
+    Point();
+    return inner_.Sync(handle);
+  }
+  int Lock(int handle) override { return inner_.Lock(handle); }
+  int Close(int handle) override { return inner_.Close(handle); }
+  void CloseAll() override { inner_.CloseAll(); }
+  int Exists(Place place, std::string_view name, bool& exists) override { return inner_.Exists(place, name, exists); }
+  int Remove(Place place, std::string_view name) override {
+    Point();
+    return inner_.Remove(place, name);
+  }
+  int Rename(Place place, std::string_view from, std::string_view to) override {
+    Point();
+    return inner_.Rename(place, from, to);
+  }
+  int SyncDirectory(Place place) override {
+    Point();
+    return inner_.SyncDirectory(place);
+  }
+
+ private:
+  void Point() {
+    if (++calls_ == killAt_) ::raise(SIGKILL);
+  }
+  platform::Files& inner_;
+  int killAt_;
+  bool tear_;
+  int calls_ = 0;
+};
+
+struct Outcome {
+  bool killed = false;
+  std::set<std::string> reached;
+};
+
+// Plays the story in a child process killed at the killAt-th change.
+Outcome PlayKilledAt(const std::string& folder, int killAt, bool tear) {
+  int reports[2];
+  if (::pipe(reports) != 0) return {};
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(reports[0]);
+    platform::LinuxFiles files(folder, folder + "/A");
+    KillingFiles killing(files, killAt, tear);
+    Rig rig(killing);
+    try {
+      PlayStory(rig.workFile, [&](const std::string& stage) {
+        std::string line = stage + "\n";
+        (void)!::write(reports[1], line.data(), line.size());
+      });
+    } catch (const platform::ProgramEnded&) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  ::close(reports[1]);
+  Outcome outcome;
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(reports[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(reports[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  EXPECT_TRUE(outcome.killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    outcome.reached.insert(text.substr(start, end - start));
+  return outcome;
+}
+
+void KillAtEveryChange(bool tear) {
+  int points = 0;
+  for (int killAt = 1; killAt < 500; ++killAt) {
+    platform::ScratchFolder scratch;
+    Outcome outcome = PlayKilledAt(scratch.Path(), killAt, tear);
+    platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+    Rig next(files);
+    auto problems = CheckStory(next.workFile, outcome.reached);
+    for (const auto& problem : problems) ADD_FAILURE() << "killed at change " << killAt << ": " << problem;
+    if (!outcome.killed) break;
+    EXPECT_LT(outcome.reached.size(), Stages().size());
+    ++points;
+  }
+  // Lock, header, six appends, two rewrites through their copy and the rebuild.
+  EXPECT_GT(points, 50);
+}
+
+TEST(WorkFileUnderSigkill, KeepsEveryStoredNoticeWhereverTheProcessIsKilled) { KillAtEveryChange(false); }
+
+TEST(WorkFileUnderSigkill, KeepsEveryStoredNoticeWhenTheLastWriteIsCutAtASector) { KillAtEveryChange(true); }
+
+TEST(WorkFileOnAFullDisk, EndsTheRunAndKeepsWhatWasStored) {
+  platform::ScratchFolder scratch;
+  if (!scratch.MountSmall("disk", 16 * 1024)) GTEST_SKIP() << "mounting is not allowed here";
+  std::string folder = scratch.Sub("disk");
+  int stored = 0;
+  {
+    platform::LinuxFiles files(folder, folder + "/A");
+    Rig rig(files);
+    rig.vm.keyboard.Type(platform::Keys("x"));
+    rig.workFile.Open();
+    rig.workFile.WriteHeader(core::EmployerHeader{}, std::string(36, '*'));
+    core::Record notice;
+    notice.Set(0, 10, "0123456789");
+    try {
+      for (int n = 1; n < 1000; ++n) {
+        rig.workFile.AppendNotice(n, notice);
+        stored = n;
+      }
+    } catch (const platform::ProgramEnded& ended) {
+      EXPECT_EQ(ended.how, platform::ProgramEnded::How::kHalted);
+      EXPECT_EQ(rig.vm.screen.Text(16, 30, 22), "Codigo de Error:    61");
+    }
+  }
+  ASSERT_GT(stored, 10);
+  ASSERT_LT(stored, 999);
+  platform::LinuxFiles files(folder, folder + "/A");
+  Rig next(files);
+  next.workFile.Open();
+  EXPECT_EQ(next.workFile.ReadHeader().noticeCount, stored);
+  core::Record n;
+  for (int i = 1; i <= stored; ++i) ASSERT_TRUE(next.workFile.ReadNotice(i, n)) << i;
+  EXPECT_EQ(n.Field(0, 10), "0123456789");
+}
+
+TEST(WorkFileLock, ASecondProgramIsRefusedWhileTheFirstRunsAndAfterItsRebuild) {
+  platform::ScratchFolder scratch;
+  int go[2], done[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t first = ::fork();
+  if (first == 0) {
+    platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+    Rig rig(files);
+    char byte = 0;
+    rig.workFile.Lock();
+    (void)!::write(done[1], "L", 1);
+    (void)!::read(go[0], &byte, 1);
+    try {
+      PlayStory(rig.workFile, [](const std::string&) {});
+    } catch (const platform::ProgramEnded&) {
+      ::_exit(2);
+    }
+    (void)!::write(done[1], "R", 1);
+    (void)!::read(go[0], &byte, 1);
+    ::_exit(0);
+  }
+  char byte = 0;
+  platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+  ASSERT_EQ(::read(done[0], &byte, 1), 1);
+  EXPECT_FALSE(Rig(files).workFile.Lock()) << "while the first program runs";
+  (void)!::write(go[1], "g", 1);
+  ASSERT_EQ(::read(done[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'R');
+  EXPECT_FALSE(Rig(files).workFile.Lock()) << "after the first program's rebuild";
+  (void)!::write(go[1], "g", 1);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Rig(files).workFile.Lock()) << "once the first program has ended";
+}
+
+TEST(WorkFileLock, FollowsAWorkFileRemovedAndMadeAgain) {
+  platform::ScratchFolder scratch;
+  platform::LinuxFiles mine(scratch.Path(), scratch.Sub("A")), theirs(scratch.Path(), scratch.Sub("A"));
+  Rig first(mine);
+  ASSERT_TRUE(first.workFile.Lock());
+  first.workFile.Open();
+  first.workFile.Close();
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, "MOV.REI"), platform::kOk);  // an empty file removed at start-up
+  first.workFile.Open();
+  EXPECT_FALSE(Rig(theirs).workFile.Lock());
+}
+
+TEST(WorkFileLock, EndsTheRunWhenAnotherProgramTookTheWorkFileMadeAgain) {
+  platform::ScratchFolder scratch;
+  platform::LinuxFiles mine(scratch.Path(), scratch.Sub("A")), theirs(scratch.Path(), scratch.Sub("A"));
+  Rig first(mine);
+  first.vm.keyboard.Type(platform::Keys("x"));
+  ASSERT_TRUE(first.workFile.Lock());
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, "MOV.REI"), platform::kOk);
+  Rig second(theirs);
+  ASSERT_TRUE(second.workFile.Lock());
+  second.workFile.Open();
+  second.workFile.WriteHeader(core::EmployerHeader{}, "THEIRS");
+  try {
+    first.workFile.Open();
+    ADD_FAILURE() << "the first program went on";
+  } catch (const platform::ProgramEnded& ended) {
+    EXPECT_EQ(ended.how, platform::ProgramEnded::How::kHalted);
+    EXPECT_EQ(first.vm.screen.Text(16, 30, 22), "Codigo de Error:    90");
+  }
+  EXPECT_EQ(second.workFile.ReadHeader().noticeCount, 0);
+  EXPECT_EQ(second.workFile.Open(), 1);
+}
+
+}  // namespace
+}  // namespace crash

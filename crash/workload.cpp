@@ -1,0 +1,59 @@
+// The crash explorer's workload and the reader it checks each crash state with.
+//
+//   crash_workload run DIR            plays the story on DIR/MOV.REI, creating
+//                                     $CRASH_MARKERS/STAGE as each stage is reported
+//   crash_workload check DIR STAGE... prints what is wrong with DIR/MOV.REI when
+//                                     those stages had been reported; status 1 if anything
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "crash/story.h"
+#include "platform/linux/files.h"
+
+namespace {
+
+void Mark(const std::string& stage) {
+  const char* markers = std::getenv("CRASH_MARKERS");
+  if (markers == nullptr) {
+    std::printf("%s\n", stage.c_str());
+    return;
+  }
+  int fd = ::open((std::string(markers) + "/" + stage).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) ::close(fd);
+}
+
+int Run(const std::string& folder) {
+  platform::LinuxFiles files(folder, folder + "/A");
+  crash::Rig rig(files);
+  crash::PlayStory(rig.workFile, Mark);
+  return 0;
+}
+
+int Check(const std::string& folder, const std::set<std::string>& reached) {
+  platform::LinuxFiles files(folder, folder + "/A");
+  crash::Rig rig(files);
+  auto problems = crash::CheckStory(rig.workFile, reached);
+  for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 2 ? argv[1] : "";
+  try {
+    if (mode == "run") return Run(argv[2]);
+    if (mode == "check") return Check(argv[2], std::set<std::string>(argv + 3, argv + argc));
+  } catch (const platform::ProgramEnded& ended) {
+    // The error handler asked the operator for something: a device failed.
+    std::printf("a device step failed:\n%s\n", ended.what());
+    return 2;
+  }
+  std::fprintf(stderr, "usage: %s run DIR | check DIR [STAGE...]\n", argv[0]);
+  return 64;
+}

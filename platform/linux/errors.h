@@ -1,0 +1,39 @@
+// The one translation from Linux errors to the device codes the programs know.
+//
+// Files (current directory and drive A):
+//
+//   what went wrong                                        code
+//   -----------------------------------------------------  ----
+//   drive A's directory missing (any error there)            71  drive not ready
+//   ENODEV, ENXIO, ENOMEDIUM, EIO on drive A                 71  drive not ready
+//   EACCES, EPERM, EROFS, ETXTBSY                            70  access denied
+//   ENOSPC, EDQUOT, EFBIG                                    61  disk full
+//   ENOENT of a file whose directory is there                53  file not found
+//   ENOENT or ENOTDIR of the current directory itself        76  path not found
+//   EMFILE, ENFILE                                           67  too many files
+//   ENAMETOOLONG, EISDIR (and refused names)                 64  bad file name
+//   EIO, ENODEV, ENXIO, ENOMEDIUM on the current directory   57  device I/O error
+//   EWOULDBLOCK (the lock is held by another program)        90  file in use
+//   anything else                                            99  unexpected error
+//
+// 70 and 71 are the ones the operator is asked to fix; the others end the run.
+//
+// Printer sinks: every failure is one the operator can fix and retry, so each
+// maps to a printer code:
+//
+//   ENOSPC, EDQUOT, EFBIG (the sink has no room left)        27  out of paper
+//   EACCES, EPERM, EROFS, ETXTBSY (the sink refuses bytes)   25  device fault
+//   anything else (directory missing, device gone, EIO)      24  device time-out
+#pragma once
+
+#include "platform/machine.h"
+
+namespace platform {
+
+// placePresent: whether the directory that plays the place exists, so that a
+// missing drive A reads as an empty drive rather than a missing file.
+int DeviceCode(int errorNumber, Place place, bool placePresent);
+
+int PrinterCode(int errorNumber);
+
+}  // namespace platform

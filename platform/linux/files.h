@@ -1,0 +1,70 @@
+// Files on the Linux file system: the current directory, and a directory that
+// plays drive A (DRIVE_A, by default "A" under the current directory).
+//
+// Handles are numbers of this object's own, never reused within a run, so a
+// handle kept after CloseAll reaches no other file. Every file is opened with
+// close-on-exec, because starting another program replaces this process.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+class LinuxFiles : public Files {
+ public:
+  // Drive A from DRIVE_A, else "A" under the current directory.
+  LinuxFiles();
+  LinuxFiles(std::string currentDirectory, std::string driveA);
+  ~LinuxFiles() override;
+  LinuxFiles(const LinuxFiles&) = delete;
+  LinuxFiles& operator=(const LinuxFiles&) = delete;
+
+  // A name holding "/" or ".." is refused with kBadFileName: a name never leaves
+  // its place.
+  int Open(Place place, std::string_view name, OpenMode mode, int& handle) override;
+  // Reads until out is full or the file ends; EINTR is retried.
+  int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override;
+  // Writes the whole span at offset, continuing short writes; EINTR is retried.
+  // A failure part-way leaves the bytes written so far: a retry rewrites the
+  // whole span in the same place.
+  int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override;
+  int Length(int handle, int64_t& length) override;
+  int Truncate(int handle, int64_t length) override;
+  // fdatasync: the data and the length, not the times.
+  int Sync(int handle) override;
+  // flock, not fcntl locks: it belongs to this handle alone, so closing another
+  // handle on the same file keeps it. A file that was replaced by rename while
+  // this handle waited is refused as in use: whoever replaced it holds the new one.
+  int Lock(int handle) override;
+  int Close(int handle) override;
+  void CloseAll() override;
+  int Exists(Place place, std::string_view name, bool& exists) override;
+  int Remove(Place place, std::string_view name) override;
+  int Rename(Place place, std::string_view from, std::string_view to) override;
+  int SyncDirectory(Place place) override;
+
+  const std::string& Directory(Place place) const;
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    Place place = Place::kCurrentDirectory;
+    std::string path;
+  };
+  // The code of the errno just seen on a file of `place`.
+  int Failure(int errorNumber, Place place) const;
+  int PathOf(Place place, std::string_view name, std::string& path) const;
+  OpenFile* Find(int handle);
+
+  std::string currentDirectory_;
+  std::string driveA_;
+  std::map<int, OpenFile> open_;
+  int nextHandle_ = 1;
+};
+
+}  // namespace platform

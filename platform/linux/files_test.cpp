@@ -1,0 +1,175 @@
+#include "platform/linux/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/device_codes.h"
+#include "platform/linux/test_folders.h"
+
+namespace platform {
+namespace {
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWhole(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Folders {
+  Folders() : files(scratch.Path(), scratch.Sub("A")) {}
+  ScratchFolder scratch;
+  LinuxFiles files;
+};
+
+TEST(LinuxFiles, WritesAndReadsWholeSpansAtTheirOffsets) {
+  Folders f;
+  int h = -1;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kOk);
+  EXPECT_EQ(f.files.WriteAt(h, 4, Bytes("HEAD")), kOk);
+  EXPECT_EQ(f.files.WriteAt(h, 0, Bytes(std::string_view("\xFF\x00\x01\x02", 4))), kOk);
+  int64_t length = 0;
+  EXPECT_EQ(f.files.Length(h, length), kOk);
+  EXPECT_EQ(length, 8);
+  uint8_t out[20];
+  size_t got = 0;
+  EXPECT_EQ(f.files.ReadAt(h, 2, out, got), kOk);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), got), std::string("\x01\x02HEAD", 6));
+  EXPECT_EQ(f.files.Truncate(h, 5), kOk);
+  EXPECT_EQ(f.files.Sync(h), kOk);
+  EXPECT_EQ(f.files.Close(h), kOk);
+  EXPECT_EQ(ReadWhole(f.scratch.Sub("MOV.REI")), std::string("\xFF\x00\x01\x02H", 5));
+}
+
+TEST(LinuxFiles, OpensByModeAndReportsAMissingFile) {
+  Folders f;
+  WriteWhole(f.scratch.Sub("MOV.REI"), "OLD");
+  int h = -1;
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "NONE.DAT", OpenMode::kReadOnly, h), kFileNotFound);
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kOk);
+  f.files.Close(h);
+  EXPECT_EQ(ReadWhole(f.scratch.Sub("MOV.REI")), "OLD");
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kCreateTruncate, h), kOk);
+  f.files.Close(h);
+  EXPECT_EQ(ReadWhole(f.scratch.Sub("MOV.REI")), "");
+  EXPECT_EQ(f.files.Remove(Place::kCurrentDirectory, "NONE.DAT"), kFileNotFound);
+}
+
+TEST(LinuxFiles, RefusesNamesThatWouldLeaveTheirPlace) {
+  Folders f;
+  std::filesystem::create_directories(f.scratch.Sub("A"));
+  for (std::string_view name : {"../MOV.REI", "A/REINGRES", "..", "X..Y", "", "/etc/passwd"}) {
+    int h = -1;
+    bool exists = false;
+    EXPECT_EQ(f.files.Open(Place::kDriveA, name, OpenMode::kCreateTruncate, h), kBadFileName) << name;
+    EXPECT_EQ(f.files.Exists(Place::kCurrentDirectory, name, exists), kBadFileName) << name;
+    EXPECT_EQ(f.files.Remove(Place::kCurrentDirectory, name), kBadFileName) << name;
+    EXPECT_EQ(f.files.Rename(Place::kCurrentDirectory, "MOV.REI", name), kBadFileName) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(f.scratch.Sub("MOV.REI")));
+}
+
+TEST(LinuxFiles, AMissingDriveAIsNotReadyUntilItIsThere) {
+  Folders f;
+  int h = -1;
+  bool exists = true;
+  EXPECT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kCreateTruncate, h), kDriveNotReady);
+  EXPECT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kReadOnly, h), kDriveNotReady);
+  EXPECT_EQ(f.files.Exists(Place::kDriveA, "REINGRES", exists), kDriveNotReady);
+  EXPECT_EQ(f.files.SyncDirectory(Place::kDriveA), kDriveNotReady);
+  EXPECT_EQ(f.files.Remove(Place::kDriveA, "REINGRES"), kDriveNotReady);
+
+  std::filesystem::create_directories(f.scratch.Sub("A"));
+  EXPECT_EQ(f.files.Exists(Place::kDriveA, "REINGRES", exists), kOk);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kReadOnly, h), kFileNotFound);
+  ASSERT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kCreateTruncate, h), kOk);
+  EXPECT_EQ(f.files.WriteAt(h, 0, Bytes("LINE\r\n")), kOk);
+  EXPECT_EQ(f.files.Close(h), kOk);
+  EXPECT_EQ(f.files.SyncDirectory(Place::kDriveA), kOk);
+  EXPECT_EQ(ReadWhole(f.scratch.Sub("A/REINGRES")), "LINE\r\n");
+}
+
+TEST(LinuxFiles, AReadOnlyDriveAIsAccessDenied) {
+  Folders f;
+  std::filesystem::create_directories(f.scratch.Sub("A"));
+  WriteWhole(f.scratch.Sub("A/OLD"), "x");
+  if (!f.scratch.MakeReadOnly("A")) GTEST_SKIP() << "no read-only mount or immutable flag here";
+  int h = -1;
+  EXPECT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kCreateTruncate, h), kAccessDenied);
+  EXPECT_EQ(f.files.Remove(Place::kDriveA, "OLD"), kAccessDenied);
+  EXPECT_EQ(f.files.Rename(Place::kDriveA, "OLD", "NEW"), kAccessDenied);
+}
+
+TEST(LinuxFiles, AFullDiskIsDiskFull) {
+  Folders f;
+  if (!f.scratch.MountSmall("A", 64 * 1024)) GTEST_SKIP() << "mounting is not allowed here";
+  int h = -1;
+  ASSERT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kCreateTruncate, h), kOk);
+  std::string line(170, 'X');
+  int code = kOk;
+  int64_t offset = 0;
+  for (int i = 0; i < 1000 && code == kOk; ++i, offset += 170) code = f.files.WriteAt(h, offset, Bytes(line));
+  EXPECT_EQ(code, kDiskFull);
+  bool exists = false;
+  EXPECT_EQ(f.files.Exists(Place::kDriveA, "REINGRES", exists), kOk);
+  EXPECT_TRUE(exists);
+}
+
+TEST(LinuxFiles, ALockIsRefusedToASecondHolderUntilTheFirstLetsGo) {
+  Folders f;
+  LinuxFiles other(f.scratch.Path(), f.scratch.Sub("A"));
+  int mine = -1, mineAgain = -1, theirs = -1;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, mine), kOk);
+  ASSERT_EQ(other.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, theirs), kOk);
+  EXPECT_EQ(f.files.Lock(mine), kOk);
+  EXPECT_EQ(other.Lock(theirs), kFileInUse);
+  // Another handle of the same program closing does not let go of the lock.
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, mineAgain), kOk);
+  EXPECT_EQ(f.files.Close(mineAgain), kOk);
+  EXPECT_EQ(other.Lock(theirs), kFileInUse);
+  EXPECT_EQ(f.files.Close(mine), kOk);
+  EXPECT_EQ(other.Lock(theirs), kOk);
+}
+
+TEST(LinuxFiles, ALockOnAFileReplacedMeanwhileIsRefused) {
+  Folders f;
+  int stale = -1;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, stale), kOk);
+  WriteWhole(f.scratch.Sub("REINVO.RAN"), "new");
+  ASSERT_EQ(f.files.Rename(Place::kCurrentDirectory, "REINVO.RAN", "MOV.REI"), kOk);
+  EXPECT_EQ(f.files.Lock(stale), kFileInUse);
+  EXPECT_EQ(ReadWhole(f.scratch.Sub("MOV.REI")), "new");
+}
+
+TEST(LinuxFiles, AHandleKeptAfterCloseAllReachesNoOtherFile) {
+  Folders f;
+  int old = -1, fresh = -1;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, old), kOk);
+  f.files.CloseAll();
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "OTHER", OpenMode::kReadWriteCreate, fresh), kOk);
+  EXPECT_NE(old, fresh);
+  EXPECT_EQ(f.files.WriteAt(old, 0, Bytes("stray")), kDeviceIoError);
+  EXPECT_EQ(ReadWhole(f.scratch.Sub("OTHER")), "");
+}
+
+TEST(LinuxFiles, DriveAComesFromTheEnvironment) {
+  ScratchFolder scratch;
+  ::setenv("DRIVE_A", scratch.Path().c_str(), 1);
+  LinuxFiles files;
+  ::unsetenv("DRIVE_A");
+  EXPECT_EQ(files.Directory(Place::kDriveA), scratch.Path());
+  EXPECT_EQ(files.Directory(Place::kCurrentDirectory), ".");
+  EXPECT_EQ(LinuxFiles().Directory(Place::kDriveA), "A");
+}
+
+}  // namespace
+}  // namespace platform

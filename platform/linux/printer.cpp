@@ -1,0 +1,81 @@
+#include "platform/linux/printer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/device_codes.h"
+#include "platform/linux/errors.h"
+#include "platform/linux/printer_lp.h"
+#include "platform/linux/printer_pdf.h"
+
+namespace platform {
+
+FilePrinter::~FilePrinter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FilePrinter::OpenSink() {
+  if (fd_ >= 0) return kOk;
+  do {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  return fd_ >= 0 ? kOk : PrinterCode(errno);
+}
+
+int FilePrinter::BeginJob() { return OpenSink(); }
+
+int FilePrinter::Write(std::string_view bytes) {
+  if (int code = OpenSink()) return code;
+  struct stat before {};
+  bool regular = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n == 0 ? ENOSPC : errno;
+      // Only a file can take back what it was given; a device has printed it.
+      if (done > 0 && regular) (void)::ftruncate(fd_, before.st_size);
+      return PrinterCode(error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return kOk;
+}
+
+int FilePrinter::EndJob() {
+  if (fd_ < 0) return kOk;
+  int result;
+  do {
+    result = ::fdatasync(fd_);
+  } while (result != 0 && errno == EINTR);
+  // A device that cannot be synced has taken its bytes all the same.
+  if (result != 0 && errno != EINVAL && errno != EROFS) return PrinterCode(errno);
+  ::close(fd_);
+  fd_ = -1;
+  return kOk;
+}
+
+// "lp:QUEUE" (or "lp:" for the default queue) is a CUPS queue; a path ending
+// in ".pdf" (any case) is a PDF of the pages; anything else a plain file.
+std::unique_ptr<Printer> MakePrinterFor(std::string_view target) {
+  if (target.starts_with("lp:")) return std::make_unique<LpPrinter>(std::string(target.substr(3)));
+  if (target.size() > 4) {
+    std::string ending(target.substr(target.size() - 4));
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ending == ".pdf") return std::make_unique<PdfPrinter>(std::string(target));
+  }
+  return std::make_unique<FilePrinter>(std::string(target));
+}
+
+std::unique_ptr<Printer> MakePrinter() {
+  const char* value = std::getenv("LPT1");
+  return MakePrinterFor(value != nullptr && *value != '\0' ? value : "LPT1.PRN");
+}
+
+}  // namespace platform

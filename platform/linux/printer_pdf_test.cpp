@@ -1,0 +1,135 @@
+#include "platform/linux/printer_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/device_codes.h"
+#include "platform/linux/test_folders.h"
+
+namespace platform {
+namespace {
+
+using Pages = std::vector<std::vector<std::string>>;
+
+Pages Laid(std::string_view bytes) {
+  Pages pages;
+  PrinterPages printer([&](const std::vector<std::string>& lines) { pages.push_back(lines); });
+  printer.Feed(bytes);
+  printer.Finish();
+  return pages;
+}
+
+TEST(PrinterPages, LaysBytesOutAsAPrinterWould) {
+  static const struct {
+    const char* what;
+    std::string bytes;
+    Pages pages;
+  } cases[] = {
+      {"lines and a form feed", "A\r\nB\r\n\fC\r\n", {{"A", "B"}, {"C"}}},
+      {"a form feed at the end is no page", "A\r\n\f", {{"A"}}},
+      {"blank lines keep their place", "\r\n\r\nA\r\n", {{"", "", "A"}}},
+      {"a carriage return strikes over", "AB  \rX Y\r\n", {{"XBY "}}},
+      {"a tab goes to the next eighth column", "A\tB\r\n", {{"A       B"}}},
+      {"other control bytes print nothing", "A\x07\x1B" "B\r\n", {{"AB"}}},
+      {"nothing is no page", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Laid(c.bytes), c.pages) << c.what;
+}
+
+TEST(PrinterPages, WrapsPastTheCarriageAndFeedsPastThePage) {
+  Pages wide = Laid(std::string(170, 'W') + "\r\n");
+  ASSERT_EQ(wide.size(), 1u);
+  EXPECT_EQ(wide[0], (std::vector<std::string>{std::string(166, 'W'), "WWWW"}));
+
+  std::string tall;
+  for (int i = 1; i <= 67; ++i) tall += std::to_string(i) + "\r\n";
+  Pages pages = Laid(tall);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 66u);
+  EXPECT_EQ(pages[1], (std::vector<std::string>{"67"}));
+}
+
+TEST(WinAnsiFor, ShowsCp437TextWithTheFontsCharacters) {
+  static const struct {
+    uint8_t cp437;
+    unsigned char winAnsi;
+  } cases[] = {
+      {'A', 'A'}, {'&', '&'}, {'~', '~'}, {164, 0xF1},  // ñ
+      {165, 0xD1},                                      // Ñ
+      {130, 0xE9},                                      // é
+      {159, 0x83},                                      // ƒ
+      {176, '#'},                                       // ░
+      {205, '-'}, {186, '|'}, {201, '+'},               // ═ ║ ╔
+      {1, '?'}, {127, '^'}, {227, '?'},                 // ☺ ⌂ π
+  };
+  for (const auto& c : cases) EXPECT_EQ(WinAnsiFor(c.cp437), c.winAnsi) << int(c.cp437);
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int PageCount(const std::string& pdf) {
+  std::regex page("/Type /Page[^s]");
+  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+TEST(PdfPrinter, OnePageForEachPrintedPageLandscape) {
+  ScratchFolder folder;
+  std::string path = folder.Sub("LISTADO.PDF");
+  PdfPrinter printer(path);
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  for (const char* unit : {"PAGE ONE\r\n", "\f", "PAGE TWO\r\n", "\r\n", "TOTAL\r\n", "\f"})
+    ASSERT_EQ(printer.Write(unit), kOk);
+  ASSERT_EQ(printer.EndJob(), kOk);
+  std::string pdf = Read(path);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(PageCount(pdf), 2);
+  EXPECT_TRUE(std::regex_search(pdf, std::regex("/MediaBox \\[ 0 0 841\\.[0-9]+ 595\\.[0-9]+ \\]")));  // A4 across
+  EXPECT_NE(pdf.find("/BaseFont /Courier"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+  // The next job replaces the file.
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  ASSERT_EQ(printer.Write("ONLY\r\n\f"), kOk);
+  ASSERT_EQ(printer.EndJob(), kOk);
+  EXPECT_EQ(PageCount(Read(path)), 1);
+}
+
+TEST(PdfPrinter, AMissingFolderIsAPrinterToRetry) {
+  ScratchFolder folder;
+  std::string path = folder.Sub("out/LISTADO.PDF");
+  PdfPrinter printer(path);
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  ASSERT_EQ(printer.Write("LINE\r\n\f"), kOk);
+  EXPECT_EQ(printer.EndJob(), kDeviceTimeout);
+  std::filesystem::create_directories(folder.Sub("out"));
+  EXPECT_EQ(printer.EndJob(), kOk);
+  EXPECT_EQ(PageCount(Read(path)), 1);
+}
+
+TEST(PdfPrinter, AFullDiskIsOutOfPaper) {
+  ScratchFolder folder;
+  if (!folder.MountSmall("small", 4096)) GTEST_SKIP() << "no mounting here";
+  std::string filler = folder.Sub("small/FILLER");
+  {
+    std::ofstream out(filler, std::ios::binary);
+    out << std::string(4096, 'x');
+  }
+  PdfPrinter printer(folder.Sub("small/LISTADO.PDF"));
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(printer.Write(std::to_string(i * 7919) + " LINE OF TEXT\r\n"), kOk);
+  EXPECT_EQ(printer.EndJob(), kOutOfPaper);
+  std::filesystem::remove(filler);
+  EXPECT_EQ(printer.EndJob(), kOk);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "recovery/recovery.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/device_codes.h"
+
+namespace recovery {
+namespace {
+
+bool IsPrinterFailure(int code) {
+  return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
+}
+bool IsDiskFailure(int code) { return code == platform::kAccessDenied || code == platform::kDriveNotReady; }
+
+// A number right-aligned in `width` columns; one too wide is shown whole after
+// a "%", as every numeric field of the system shows an overflow.
+std::string RightAligned(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) > width) return "%" + digits;
+  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::string FiveDigits(int statement) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%05d", statement);
+  return text;
+}
+
+std::string ScreenDate(const platform::Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.day, date.month, date.year);
+  return text;
+}
+
+}  // namespace
+
+Recovery::Recovery(console::Console& console, platform::Machine& machine, TerminationTexts texts)
+    : console_(console), machine_(machine), texts_(std::move(texts)) {}
+
+void Recovery::ErrorRecovery(int code, int statement) {
+  console::ClearRow(console_, 23);
+  console_.MoveCursor(23, 1);
+  errorCode_ = code;
+  statementText_ = FiveDigits(statement);
+
+  int* retries = nullptr;
+  const char* request = nullptr;
+  if (IsPrinterFailure(code)) {
+    diskRetries_ = 0;
+    retries = &printerRetries_;
+    request = "VERIFIQUE LA IMPRESORA. Oprima cualquier tecla para continuar";
+  } else if (IsDiskFailure(code)) {
+    printerRetries_ = 0;
+    retries = &diskRetries_;
+    request = "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+  } else {
+    Terminate(code, statement);
+  }
+
+  if (statement != lastStatement_) {
+    lastStatement_ = statement;
+    *retries = 0;
+  } else if (++*retries >= 3) {
+    Terminate(code, statement);
+  }
+  console_.Write(request);
+  console_.Beep();
+  console::WaitAnyKey(console_);
+  console::ClearRow(console_, 23);
+}
+
+void Recovery::Terminate(int code, int statement) {
+  errorCode_ = code;
+  statementText_ = FiveDigits(statement);
+  machine_.files.CloseAll();
+
+  console::ClearRow(console_, 23);
+  console_.MoveCursor(23, 1);
+  console_.Write("               TERMINACION ANORMAL en LINEA " + statementText_ + " con CODIGO: " +
+                 RightAligned(errorCode_, 3));
+  console_.Beep();
+  console::WaitAnyKey(console_);
+
+  console_.Normal();
+  console_.Clear();
+  console::WriteAt(console_, 3, 6, texts_.name);
+  console::WriteAt(console_, 3, 70, ScreenDate(machine_.clock.Today()));
+  console::WriteAt(console_, 4, 25, texts_.title);
+  console::ShowMessageInline(console_, 7, 22, std::string(38, ' '));
+  console::ShowMessageInline(console_, 8, 22, "* NO PUEDE CONTINUAR CON EL PROCESO. *");
+  console::WriteAt(console_, 12, 22, "REPORTE EL SIGUIENTE MENSAJE DE ERROR:");
+  console::WriteAt(console_, 14, 21, texts_.versionLine);
+  console::WriteAt(console_, 16, 30, "Codigo de Error:  " + RightAligned(errorCode_, 4));
+  console::WriteAt(console_, 18, 30, "Linea del Error: " + statementText_);
+  console::ShowMessageInline(console_, 22, 18, "APAGUE EL EQUIPO CON EL INTERRUPTOR PRINCIPAL.");
+  console_.Normal();
+  if (texts_.beepAtEnd) console_.Beep();
+  machine_.programs.Halt();
+  // Halt never comes back; the compiler cannot see that through the interface.
+  std::abort();
+}
+
+}  // namespace recovery
