@@ -6,6 +6,7 @@ needed_packages=(
   libvterm-dev                       # terminal emulator behind the end-to-end tests
   libhpdf-dev                        # PDF listings
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
+  strace python3                     # the crash explorer records file operations
 )
 
 ensure_packages() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file and the export,
+# then a short fuzz run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -10,6 +11,10 @@ jobs=$(nproc)
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$top/build"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+
+# Every crash and power-cut state of the work file's and the export's file
+# operations must keep every stored notice.
+for story in "$top"/crash/run*.sh; do sh "$story" "$top/build"; done
 
 cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 ninja -C "$top/build-sanitize"

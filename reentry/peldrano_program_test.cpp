@@ -1,0 +1,363 @@
+// One operator's day with PELDRANO, run as main runs it, from a folder without
+// a work file to the paper copy and back to the launcher: a new capture of
+// three notices, a deletion, a correction, the diskette file and the listing.
+// The work file, the diskette and the paper are compared byte for byte with
+// the layouts, each time the program is back at its main menu.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/cp437.h"
+#include "platform/virtual/virtual_machine.h"
+#include "reentry/profile.h"
+
+namespace reentry {
+namespace {
+
+using platform::Keys;
+using platform::KeyScript;
+using platform::Place;
+using platform::ProgramEnded;
+
+std::string Pad(std::string_view text, size_t width) {
+  std::string padded(text);
+  padded.resize(width, ' ');
+  return padded;
+}
+std::string Spaces(size_t count) { return std::string(count, ' '); }
+
+// ---- Typing ----------------------------------------------------------------
+
+// Every value as the operator types it, in UTF-8 as the keys read ("ñ").
+struct TypedHeader {
+  std::string registration, checkDigit, name, guide;
+};
+struct TypedNotice {
+  std::string socialSecurity, checkDigit, populationKey, paternal, maternal, given, workerKey, salary, workerType,
+      salaryType, reducedWeek, umf, movementDate;
+};
+
+KeyScript Field(std::string_view utf8) { return Keys(platform::Cp437(utf8) + "\r"); }
+
+// The employer header of a new capture, confirmed at "DATOS CORRECTOS".
+KeyScript TypeHeader(const TypedHeader& h) {
+  return Field(h.registration) + Field(h.checkDigit) + Field(h.name) + Field(h.guide) + Keys("S");
+}
+
+// One notice in capture order, confirmed at "DATOS CORRECTOS". An empty value
+// is Enter alone.
+KeyScript TypeNotice(const TypedNotice& n) {
+  KeyScript keys;
+  for (const std::string* value : {&n.socialSecurity, &n.checkDigit, &n.populationKey, &n.paternal, &n.maternal,
+                                   &n.given, &n.workerKey, &n.salary, &n.workerType, &n.salaryType, &n.reducedWeek,
+                                   &n.umf, &n.movementDate})
+    keys = keys + Field(*value);
+  return keys + Keys("S");
+}
+
+const TypedHeader kEmployer{"Z987654321", "6", "construcciones ruiz sa", "27406"};
+
+const TypedNotice kMartinez{"4185790123", "9", "mapr750612hdfrrs03", "martinez", "peña", "jose luis", "a-17",
+                            "018560", "1", "0", "0", "23", "15011996"};
+const TypedNotice kGomez{"2468013579", "5", "gola800229mdfrpn07", "gomez", "lara", "ana", "",
+                         "004525", "2", "1", "6", "5", "20011996"};
+// No population key and no maternal surname.
+const TypedNotice kRuiz{"1234567890", "3", "", "ruiz", "", "pedro", "0042",
+                        "100000", "3", "2", "5", "114", "22011996"};
+
+// The day's stages, each ending where the program waits for the next one.
+enum Stage {
+  kStartUp,           // nothing typed yet
+  kNewCapture,        // 1, 11: the header and three notices, 0, 19
+  kDeletion,          // 1, 14: notice 2 deleted, 9999, 19
+  kCorrection,        // 1, 13: a common date, notice 3's date taken from it, 9999, 19
+  kDisketteWritten,   // 2: S, the diskette put in; waiting for it to be taken out
+  kDisketteRemoved,   // the diskette taken out: the work file rebuilt
+  kListing,           // 3: the diskette put in, S, the diskette taken out
+  kBackToLauncher,    // 9
+  kStages
+};
+
+std::vector<KeyScript> DayKeys() {
+  std::vector<KeyScript> stages(kStages);
+  stages[kNewCapture] = Keys("1\r") + Keys("11\rS\r") + TypeHeader(kEmployer) + Keys("N") + TypeNotice(kMartinez) +
+                        TypeNotice(kGomez) + TypeNotice(kRuiz) + Keys("0\r") + Keys("19\r");
+  stages[kDeletion] = Keys("1\r") + Keys("14\rS\r") + Keys("2\rS\r") + Keys("9999\r") + Keys("19\r");
+  stages[kCorrection] = Keys("1\r") + Keys("13\rS\r") + Keys("S") + Keys("S26011996\rS\r") + Keys("3\r") +
+                        Keys("N13\r\rS") + Keys("9999\r") + Keys("19\r");
+  stages[kDisketteWritten] = Keys("2\r") + Keys("S\r") + Keys("S");
+  stages[kDisketteRemoved] = Keys("S");
+  stages[kListing] = Keys("3\r") + Keys("S") + Keys("S\r") + Keys("S");
+  stages[kBackToLauncher] = Keys("9\r");
+  return stages;
+}
+
+// ---- Watching --------------------------------------------------------------
+
+struct Snapshot {
+  std::optional<std::string> workFile, rebuildFile, diskette, disketteTemporary;
+  std::string paper;
+  std::vector<std::string> rows;  // rows 1 to 25
+  size_t openFiles = 0;
+  std::string dump;
+};
+
+std::optional<std::string> FileBytes(platform::VirtualMachine& vm, Place place, std::string_view name) {
+  if (!vm.files.Has(place, name)) return std::nullopt;
+  return vm.files.Contents(place, name);
+}
+
+Snapshot Take(platform::VirtualMachine& vm) {
+  Snapshot s;
+  s.workFile = FileBytes(vm, Place::kCurrentDirectory, "MOV.REI");
+  s.rebuildFile = FileBytes(vm, Place::kCurrentDirectory, "REINVO.RAN");
+  s.diskette = FileBytes(vm, Place::kDriveA, "REINGRES");
+  s.disketteTemporary = FileBytes(vm, Place::kDriveA, "REINGRES.$$$");
+  s.paper = vm.printer.paper;
+  for (int row = 1; row <= platform::kRows; ++row) s.rows.push_back(vm.screen.Text(row, 1));
+  s.openFiles = vm.files.OpenCount();
+  s.dump = vm.screen.Dump();
+  return s;
+}
+
+// Types the stages one after another. When a stage's keys are all typed and
+// the program asks for one more, it is waiting for the next stage: that is
+// when the machine is looked at.
+class DayKeyboard : public platform::Keyboard {
+ public:
+  DayKeyboard(platform::VirtualMachine& vm, std::vector<KeyScript> stages) : vm_(vm), stages_(std::move(stages)) {}
+
+  std::string Poll() override { return Next(); }
+  std::string Wait() override {
+    std::string key = Next();
+    if (key.empty())
+      throw ProgramEnded(ProgramEnded::How::kScriptExhausted, "", "the day's keys ran out; " + vm_.screen.Dump());
+    return key;
+  }
+
+  std::vector<Snapshot> afterStage;
+
+ private:
+  std::string Next() {
+    while (stage_ < stages_.size() && stages_[stage_].keys.empty()) {
+      afterStage.push_back(Take(vm_));
+      ++stage_;
+    }
+    if (stage_ == stages_.size()) return "";
+    std::string key = stages_[stage_].keys.front();
+    stages_[stage_].keys.pop_front();
+    return key;
+  }
+
+  platform::VirtualMachine& vm_;
+  std::vector<KeyScript> stages_;
+  size_t stage_ = 0;
+};
+
+struct Day {
+  std::vector<Snapshot> afterStage;  // kStartUp .. kListing
+  Snapshot atEnd;
+  ProgramEnded::How how = ProgramEnded::How::kScriptExhausted;
+  std::string started;
+  std::string endDump;
+};
+
+// The whole program, wired as main wires it, on the test machine of 28-01-1996.
+Day RunTheDay() {
+  platform::VirtualMachine vm(KeyScript{}, {28, 1, 1996});
+  DayKeyboard keyboard(vm, DayKeys());
+  platform::Machine machine{vm.screen, keyboard, vm.speaker, vm.clock, vm.files, vm.printer, vm.programs};
+  Day day;
+  try {
+    core::RunCaptureProgram(machine, ReentryProfile());
+  } catch (const ProgramEnded& ended) {
+    day.how = ended.how;
+    day.started = ended.program;
+    day.endDump = ended.what();
+  }
+  day.afterStage = std::move(keyboard.afterStage);
+  day.atEnd = Take(vm);
+  return day;
+}
+
+// ---- Expected bytes, from the layouts --------------------------------------
+
+// Record 1: registration, check digit, name (30), guide 27-406, the count low
+// byte first, 36 asterisks, spaces to 157.
+std::string HeaderRecord(char noticeCount) {
+  return "Z987654321" "6" + Pad("CONSTRUCCIONES RUIZ SA", 30) + "27" "406" + std::string{noticeCount, '\0'} +
+         std::string(36, '*') + Spaces(73);
+}
+
+// Notices as the work file keeps them: offsets 0-91 identification and names,
+// 92 salary, 98 zeros, 104-106 the three codes, 107 date, 115 UMF, 118-126
+// reserved, 127 worker key, 137 reserved, 138 population key, 156 reserved.
+const std::string kMartinezRecord = "4185790123" "9" + Pad("MARTINEZ", 27) + Pad("PE&A", 27) + Pad("JOSE LUIS", 27) +
+                                    "018560" "000000" "1" "0" "0" "15011996" "023" + Spaces(9) + "A-17      " " " +
+                                    "MAPR750612HDFRRS03" " ";
+const std::string kGomezRecord = "2468013579" "5" + Pad("GOMEZ", 27) + Pad("LARA", 27) + Pad("ANA", 27) +
+                                 "004525" "000000" "2" "1" "6" "20011996" "005" + Spaces(9) + Spaces(10) + " " +
+                                 "GOLA800229MDFRPN07" " ";
+// Deleted: the social security number, its check digit and the population key blanked.
+const std::string kGomezDeletedRecord = Spaces(11) + Pad("GOMEZ", 27) + Pad("LARA", 27) + Pad("ANA", 27) +
+                                        "004525" "000000" "2" "1" "6" "20011996" "005" + Spaces(9) + Spaces(10) +
+                                        " " + Spaces(18) + " ";
+const std::string kRuizRecord = "1234567890" "3" + Pad("RUIZ", 27) + Spaces(27) + Pad("PEDRO", 27) +
+                                "100000" "000000" "3" "2" "5" "22011996" "114" + Spaces(9) + "0042      " " " +
+                                Spaces(18) + " ";
+// The correction's common date 26011996 in place of 22011996.
+const std::string kRuizCorrectedRecord = "1234567890" "3" + Pad("RUIZ", 27) + Spaces(27) + Pad("PEDRO", 27) +
+                                         "100000" "000000" "3" "2" "5" "26011996" "114" + Spaces(9) + "0042      " " " +
+                                         Spaces(18) + " ";
+
+// REINGRES lines: 1-10 registration, 11 check digit, 12-129 the notice as
+// stored, 130-131 spaces, 132-133 "08", 134-138 the guide, 139-148 worker key,
+// 149 a space, 150-167 population key, 168 "9".
+const std::string kMartinezLine = "Z987654321" "6" "4185790123" "9" + Pad("MARTINEZ", 27) + Pad("PE&A", 27) +
+                                  Pad("JOSE LUIS", 27) + "018560" "000000" "1" "0" "0" "15011996" "023" "  " "08"
+                                  "27" "406" "A-17      " " " "MAPR750612HDFRRS03" "9";
+const std::string kRuizLine = "Z987654321" "6" "1234567890" "3" + Pad("RUIZ", 27) + Spaces(27) + Pad("PEDRO", 27) +
+                              "100000" "000000" "3" "2" "5" "26011996" "114" "  " "08" "27" "406" "0042      " " " +
+                              Spaces(18) + "9";
+// 13 asterisks, the count at 57-62, the guide at 134-138, "9" at 168.
+const std::string kSummaryLine =
+    std::string(13, '*') + Spaces(43) + "000002" + Spaces(71) + "27" "406" + Spaces(29) + "9";
+
+const std::string kDiskette = kMartinezLine + "\r\n" + kRuizLine + "\r\n" + kSummaryLine + "\r\n";
+
+const std::string kPageHeader =
+    "PELDRANO                          COMUNICACION DE MOVIMIENTOS DE"
+    " REINGRESO  EN  VALDORIQUENTAMASPIROL                  "
+    "28-01-1996\r\n"
+    "\r\n"
+    "NOMBRE DE LA EMPRESA : " + Pad("CONSTRUCCIONES RUIZ SA", 30) + "\r\n" +
+    "REGISTRO PATRONAL : Z987654321-6       " + Spaces(22) + "NUMERO DE GUIA : 27-406 " + Spaces(29) +
+    "HOJA No:   1\r\n"
+    "\r\n"
+    "\r\n"
+    "NUM.  NUMERO DE   D    CLAVE UNICA DE                            "
+    "                              SALARIO      TIPO  TIPO  JORNADA   FECHA   "
+    "     CLAVE  DEL\r\n"
+    "SEC.  SEG.SOCIAL  V   REG. POBLACIONAL   NOMBRE DEL ASEGURADO                                "
+    "    BASE       TRA.  SAL.  REDUCIDA  MOVTO.  "
+    "UMF  TRABAJADOR\r\n"
+    "----  ----------  -  ------------------  --------------------------------------------------  "
+    " ----------    ----  ----  -------- -------- "
+    "---  ----------\r\n";
+// Sequence, number, check digit, population key, full name (50), salary,
+// worker type, salary type, reduced week, date, UMF, worker key.
+const std::string kMartinezDetail = "   1  4185790123  9  MAPR750612HDFRRS03  " + Pad("MARTINEZ PE&A JOSE LUIS", 50) +
+                                    "   $ 0185.60       1     0       0    15011996 023  A-17      ";
+const std::string kRuizDetail = "   2  1234567890  3  " + Spaces(18) + "  " + Pad("RUIZ  PEDRO", 50) +
+                                "   $ 1000.00       3     2       5    26011996 114  0042      ";
+const std::string kPaper = kPageHeader + kMartinezDetail + "\r\n" + kRuizDetail + "\r\n" + "\r\n" +
+                           "   NUMERO TOTAL DE REGISTROS ===> 000002\r\n" + "\f";
+
+// ---- The day ---------------------------------------------------------------
+
+// The work file cut into its 157-byte records (the last one whatever is left),
+// so that a difference names its record.
+std::vector<std::string> Records(const std::optional<std::string>& file) {
+  if (!file) return {"(no work file)"};
+  std::vector<std::string> records;
+  for (size_t at = 0; at < file->size(); at += 157) records.push_back(file->substr(at, 157));
+  return records;
+}
+using RecordList = std::vector<std::string>;
+
+const char* const kStageNames[] = {"start-up", "new capture", "deletion", "correction", "diskette written",
+                                   "diskette removed", "listing"};
+
+void ExpectMainMenu(const Snapshot& s, Stage stage) {
+  EXPECT_EQ(s.rows[0], "     PELDRANO           AVISO DE MOVIMIENTOS DE REINGRESO            28-01-1996 ")
+      << kStageNames[stage] << "\n" << s.dump;
+  EXPECT_EQ(s.rows[19], Pad("                     SELECCIONE LA OPCION DESEADA (n) : ( )", 80))
+      << kStageNames[stage] << "\n" << s.dump;
+  EXPECT_EQ(s.openFiles, 1u) << kStageNames[stage] << ": at the main menu only the work file's lock stays open";
+}
+
+class PeldranoDay : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { day_ = new Day(RunTheDay()); }
+  static void TearDownTestSuite() {
+    delete day_;
+    day_ = nullptr;
+  }
+  static const Snapshot& After(Stage stage) { return day_->afterStage.at(stage); }
+  static Day* day_;
+};
+Day* PeldranoDay::day_ = nullptr;
+
+TEST_F(PeldranoDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
+  EXPECT_EQ(day_->how, ProgramEnded::How::kStarted) << day_->endDump;
+  EXPECT_EQ(day_->started, "VELTRAM");
+  ASSERT_EQ(day_->afterStage.size(), static_cast<size_t>(kBackToLauncher)) << day_->endDump;
+  for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListing})
+    ExpectMainMenu(After(stage), stage);
+  EXPECT_EQ(day_->atEnd.rows, std::vector<std::string>(platform::kRows, Spaces(80))) << "the screen is cleared";
+}
+
+TEST_F(PeldranoDay, StartUpLeavesAnEmptyWorkFileWhereThereWasNone) {
+  EXPECT_EQ(After(kStartUp).workFile, "");
+  EXPECT_EQ(After(kStartUp).diskette, std::nullopt);
+}
+
+TEST_F(PeldranoDay, NewCaptureStoresTheHeaderAndTheThreeNotices) {
+  // Literal sanity: every record is 157 bytes.
+  for (const std::string* r : {&kMartinezRecord, &kGomezRecord, &kGomezDeletedRecord, &kRuizRecord,
+                               &kRuizCorrectedRecord})
+    ASSERT_EQ(r->size(), 157u);
+  ASSERT_EQ(HeaderRecord(3).size(), 157u);
+  EXPECT_EQ(Records(After(kNewCapture).workFile),
+            (RecordList{HeaderRecord(3), kMartinezRecord, kGomezRecord, kRuizRecord}));
+}
+
+TEST_F(PeldranoDay, DeletionMarksNoticeTwoInPlaceAndKeepsTheCount) {
+  EXPECT_EQ(Records(After(kDeletion).workFile),
+            (RecordList{HeaderRecord(3), kMartinezRecord, kGomezDeletedRecord, kRuizRecord}));
+}
+
+TEST_F(PeldranoDay, CorrectionTakesTheCommonDateForNoticeThreeByItsOldNumber) {
+  EXPECT_EQ(Records(After(kCorrection).workFile),
+            (RecordList{HeaderRecord(3), kMartinezRecord, kGomezDeletedRecord, kRuizCorrectedRecord}));
+}
+
+TEST_F(PeldranoDay, DisketteFileHoldsTheLiveNoticesAndTheSummaryBeforeTheDisketteComesOut) {
+  for (const std::string* line : {&kMartinezLine, &kRuizLine, &kSummaryLine}) ASSERT_EQ(line->size(), 168u);
+  const Snapshot& s = After(kDisketteWritten);
+  EXPECT_EQ(s.diskette, kDiskette);
+  EXPECT_EQ(s.disketteTemporary, std::nullopt);
+  // The counter counts lines written: the second line is notice 3.
+  EXPECT_EQ(s.rows[15].substr(17, 28), "GRABANDO EL REGISTRO :     2") << s.dump;
+  EXPECT_EQ(s.rows[16].substr(16, 21), "FINAL DE LA GRABACION");
+  EXPECT_EQ(s.rows[18].substr(7, 66), "Retire del Drive A el Diskette con el archivo REINGRES ya obtenido");
+  EXPECT_EQ(s.rows[20].substr(27, 26), "OPRIMA (S) PARA CONTINUAR.");
+  EXPECT_EQ(Records(s.workFile),
+            (RecordList{HeaderRecord(3), kMartinezRecord, kGomezDeletedRecord, kRuizCorrectedRecord}))
+      << "the work file is rebuilt only once the diskette is out";
+}
+
+TEST_F(PeldranoDay, RebuildLeavesTheTwoLiveNoticesRenumbered) {
+  const Snapshot& s = After(kDisketteRemoved);
+  EXPECT_EQ(Records(s.workFile), (RecordList{HeaderRecord(2), kMartinezRecord, kRuizCorrectedRecord}));
+  EXPECT_EQ(s.rebuildFile, std::nullopt) << "the rebuild file took the work file's name";
+  EXPECT_EQ(s.diskette, kDiskette);
+}
+
+TEST_F(PeldranoDay, ListingPrintsThePageHeaderTheTwoNoticesAndTheTotal) {
+  for (const std::string* line : {&kMartinezDetail, &kRuizDetail}) ASSERT_EQ(line->size(), 153u);
+  const Snapshot& s = After(kListing);
+  EXPECT_EQ(s.paper, kPaper);
+  EXPECT_EQ(Records(s.workFile), (RecordList{HeaderRecord(2), kMartinezRecord, kRuizCorrectedRecord}))
+      << "the listing writes nothing";
+  EXPECT_EQ(s.diskette, kDiskette);
+  EXPECT_EQ(day_->atEnd.paper, kPaper);
+  EXPECT_EQ(Records(day_->atEnd.workFile), (RecordList{HeaderRecord(2), kMartinezRecord, kRuizCorrectedRecord}));
+}
+
+}  // namespace
+}  // namespace reentry
