@@ -45,9 +45,9 @@ void ReturnToLauncher(CaptureSession& session) {
 // A program whose notices are not built yet offers only its main menu.
 bool Offers(const ProgramHooks& hooks, int option) {
   switch (option) {
-    case 1: return hooks.noticeScreen != nullptr;
-    case 2: return hooks.disketteLine != nullptr;
-    case 3: return hooks.detailLine != nullptr;
+    case 1: return hooks.noticeScreen && hooks.markDeleted;
+    case 2: return hooks.disketteLine && hooks.summaryLine && hooks.rebuildCopy;
+    case 3: return hooks.pageHeader && hooks.detailLine && hooks.totalLine;
     default: return true;
   }
 }

@@ -2,7 +2,8 @@
 // a work file to the paper copy and back to the launcher: a new capture of
 // three notices, a deletion, a correction, the diskette file and the listing.
 // The work file, the diskette and the paper are compared byte for byte with
-// the layouts, each time the program is back at its main menu.
+// their layouts whenever the program waits for the operator between two steps
+// of the day: at its main menu, and while a diskette is still in drive A.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -77,21 +78,33 @@ enum Stage {
   kCorrection,        // 1, 13: a common date, notice 3's date taken from it, 9999, 19
   kDisketteWritten,   // 2: S, the diskette put in; waiting for it to be taken out
   kDisketteRemoved,   // the diskette taken out: the work file rebuilt
-  kListing,           // 3: the diskette put in, S, the diskette taken out
+  kListed,            // 3: the diskette put in, S; waiting for it to be taken out
+  kListingDone,       // the diskette taken out
   kBackToLauncher,    // 9
   kStages
 };
 
 std::vector<KeyScript> DayKeys() {
   std::vector<KeyScript> stages(kStages);
-  stages[kNewCapture] = Keys("1\r") + Keys("11\rS\r") + TypeHeader(kEmployer) + Keys("N") + TypeNotice(kMartinez) +
-                        TypeNotice(kGomez) + TypeNotice(kRuiz) + Keys("0\r") + Keys("19\r");
-  stages[kDeletion] = Keys("1\r") + Keys("14\rS\r") + Keys("2\rS\r") + Keys("9999\r") + Keys("19\r");
-  stages[kCorrection] = Keys("1\r") + Keys("13\rS\r") + Keys("S") + Keys("S26011996\rS\r") + Keys("3\r") +
-                        Keys("N13\r\rS") + Keys("9999\r") + Keys("19\r");
-  stages[kDisketteWritten] = Keys("2\r") + Keys("S\r") + Keys("S");
-  stages[kDisketteRemoved] = Keys("S");
-  stages[kListing] = Keys("3\r") + Keys("S") + Keys("S\r") + Keys("S");
+  stages[kNewCapture] = Keys("1\r") + Keys("11\rS\r") +      // a new capture, confirmed
+                        TypeHeader(kEmployer) + Keys("N") +  // no common movement date
+                        TypeNotice(kMartinez) + TypeNotice(kGomez) + TypeNotice(kRuiz) +
+                        Keys("0\r") + Keys("19\r");          // back to the capture menu, and out
+  stages[kDeletion] = Keys("1\r") + Keys("14\rS\r") +
+                      Keys("2\rS\r") +                       // notice 2: "ELIMINAS ESTE REGISTRO ?" S
+                      Keys("9999\r") + Keys("19\r");
+  stages[kCorrection] = Keys("1\r") + Keys("13\rS\r") +
+                        Keys("S") +                          // the stored header is right
+                        Keys("S26011996\rS\r") +             // one date for all: 26011996, "FECHA CORRECTA" S
+                        Keys("3\r") +                        // notice 3 by its number before the rebuild
+                        Keys("N13\r\rS") +                   // not right: field 13, Enter takes the common date
+                        Keys("9999\r") + Keys("19\r");
+  stages[kDisketteWritten] = Keys("2\r") + Keys("S\r") +      // "DESEA OBTENER ARCHIVO?" S
+                             Keys("S");                      // the diskette is in drive A
+  stages[kDisketteRemoved] = Keys("S");                      // and taken out
+  stages[kListed] = Keys("3\r") + Keys("S") +                 // the diskette is in drive A
+                    Keys("S\r");                             // "DESEA IMPRIMIR ARCHIVO?" S
+  stages[kListingDone] = Keys("S");                          // and taken out
   stages[kBackToLauncher] = Keys("9\r");
   return stages;
 }
@@ -159,7 +172,7 @@ class DayKeyboard : public platform::Keyboard {
 };
 
 struct Day {
-  std::vector<Snapshot> afterStage;  // kStartUp .. kListing
+  std::vector<Snapshot> afterStage;  // kStartUp .. kListingDone
   Snapshot atEnd;
   ProgramEnded::How how = ProgramEnded::How::kScriptExhausted;
   std::string started;
@@ -269,8 +282,8 @@ std::vector<std::string> Records(const std::optional<std::string>& file) {
 }
 using RecordList = std::vector<std::string>;
 
-const char* const kStageNames[] = {"start-up", "new capture", "deletion", "correction", "diskette written",
-                                   "diskette removed", "listing"};
+const char* const kStageNames[] = {"start-up",         "new capture",  "deletion", "correction",
+                                   "diskette written", "diskette out", "listed",   "listing done"};
 
 void ExpectMainMenu(const Snapshot& s, Stage stage) {
   EXPECT_EQ(s.rows[0], "     PELDRANO           AVISO DE MOVIMIENTOS DE REINGRESO            28-01-1996 ")
@@ -296,7 +309,7 @@ TEST_F(PeldranoDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
   EXPECT_EQ(day_->how, ProgramEnded::How::kStarted) << day_->endDump;
   EXPECT_EQ(day_->started, "VELTRAM");
   ASSERT_EQ(day_->afterStage.size(), static_cast<size_t>(kBackToLauncher)) << day_->endDump;
-  for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListing})
+  for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
     ExpectMainMenu(After(stage), stage);
   EXPECT_EQ(day_->atEnd.rows, std::vector<std::string>(platform::kRows, Spaces(80))) << "the screen is cleared";
 }
@@ -330,6 +343,10 @@ TEST_F(PeldranoDay, DisketteFileHoldsTheLiveNoticesAndTheSummaryBeforeTheDiskett
   for (const std::string* line : {&kMartinezLine, &kRuizLine, &kSummaryLine}) ASSERT_EQ(line->size(), 168u);
   const Snapshot& s = After(kDisketteWritten);
   EXPECT_EQ(s.diskette, kDiskette);
+  EXPECT_EQ(s.rows[7].substr(10, 40), "NUMERO DE REGISTRO PATRONAL : Z987654321") << s.dump;
+  EXPECT_EQ(s.rows[8].substr(19, 22), "DIGITO VERIFICADOR : 6");
+  EXPECT_EQ(s.rows[9].substr(17, 53), "NOMBRE DE LA EMPRESA : " + Pad("CONSTRUCCIONES RUIZ SA", 30));
+  EXPECT_EQ(s.rows[10].substr(23, 23), "NUMERO DE GUIA : 27-406");
   EXPECT_EQ(s.disketteTemporary, std::nullopt);
   // The counter counts lines written: the second line is notice 3.
   EXPECT_EQ(s.rows[15].substr(17, 28), "GRABANDO EL REGISTRO :     2") << s.dump;
@@ -349,12 +366,21 @@ TEST_F(PeldranoDay, RebuildLeavesTheTwoLiveNoticesRenumbered) {
 }
 
 TEST_F(PeldranoDay, ListingPrintsThePageHeaderTheTwoNoticesAndTheTotal) {
+  EXPECT_EQ(After(kDisketteRemoved).paper, "") << "nothing is printed before option 3";
   for (const std::string* line : {&kMartinezDetail, &kRuizDetail}) ASSERT_EQ(line->size(), 153u);
-  const Snapshot& s = After(kListing);
-  EXPECT_EQ(s.paper, kPaper);
+  const Snapshot& s = After(kListed);
+  EXPECT_EQ(s.paper, kPaper) << "the paper is out before the diskette is asked back";
+  // The employer as the diskette file names it.
+  EXPECT_EQ(s.rows[11].substr(21, 40), "NUMERO DE REGISTRO PATRONAL : Z987654321") << s.dump;
+  EXPECT_EQ(s.rows[12].substr(34, 23), "NUMERO DE GUIA : 27-406");
+  EXPECT_EQ(s.rows[3], Spaces(80)) << "the request for the diskette is cleared";
+  EXPECT_EQ(s.rows[16].substr(31, 18), "FINAL DE IMPRESION");
+  EXPECT_EQ(s.rows[18].substr(25, 30), "Retire el Diskette del Drive A");
+  EXPECT_EQ(s.rows[20].substr(27, 26), "OPRIMA (S) PARA CONTINUAR.");
   EXPECT_EQ(Records(s.workFile), (RecordList{HeaderRecord(2), kMartinezRecord, kRuizCorrectedRecord}))
       << "the listing writes nothing";
   EXPECT_EQ(s.diskette, kDiskette);
+  EXPECT_EQ(After(kListingDone).paper, kPaper);
   EXPECT_EQ(day_->atEnd.paper, kPaper);
   EXPECT_EQ(Records(day_->atEnd.workFile), (RecordList{HeaderRecord(2), kMartinezRecord, kRuizCorrectedRecord}));
 }
