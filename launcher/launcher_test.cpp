@@ -117,6 +117,8 @@ TEST(Help, AnyKeyGoesBackToTheLauncher) {
     EXPECT_EQ(ended.program, "VELTRAM");
   }
   EXPECT_EQ(vm.screen.Text(1, 6, 5), "ZIZOD");
+  // Every note stays inside its frame, a column clear of the border.
+  for (int row = 3; row <= 20; ++row) EXPECT_EQ(vm.screen.Text(row, 77, 1), " ") << row;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ constexpr Note kNotes[] = {
     {15, 22, " DRIVE A E IMPRESORA ", true},
     {16, 6, "El Drive A es la carpeta que indica DRIVE_A (si no, la carpeta A).", false},
     {17, 6, "Retire la memoria del Drive A solo cuando la pantalla lo indique.", false},
-    {18, 6, "La impresora es el destino que indica LPT1 (si no, el archivo LPT1.PRN):", false},
-    {19, 6, "un archivo, un archivo .pdf, o una cola de impresion como lp:COLA.", false},
+    {18, 6, "La impresora es el destino que indica LPT1 (si no, LPT1.PRN): un", false},
+    {19, 6, "archivo, un archivo .pdf, o una cola de impresion como lp:COLA.", false},
     {20, 6, "El trabajo capturado se guarda en la carpeta en que se inicia VELTRAM.", false},
 };
 

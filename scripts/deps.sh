@@ -1,17 +1,20 @@
 # Debian packages the build and the tests need; sourced by start.sh and test.sh.
 # As root the missing ones are installed; otherwise they are named and we stop.
-needed_packages=(
+build_packages=(
   cmake ninja-build g++ pkg-config   # the build
-  libgtest-dev libgmock-dev          # unit and screen tests
+  libgtest-dev libgmock-dev          # GoogleTest (the build finds it even for the programs alone)
   libvterm-dev                       # terminal emulator behind the end-to-end tests
   libhpdf-dev                        # PDF listings
+)
+test_packages=(
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
   strace python3                     # the crash explorer records file operations
 )
 
+# ensure_packages NAME...: installs or names the missing ones of those given.
 ensure_packages() {
   local missing=()
-  for p in "${needed_packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

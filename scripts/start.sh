@@ -3,12 +3,15 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-ensure_packages
+ensure_packages "${build_packages[@]}"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$top/build" veltram zizod peldrano torvelis custaven >/dev/null
+ninja -C "$top/build" --quiet veltram zizod peldrano torvelis custaven
 demo="$top/demo"
 mkdir -p "$demo/A"
 # The programs start each other from the folder they were built in; the work
 # files, drive A and the printer file live in the demo folder.
 cd "$demo"
+# Most terminals open at 80x24; ask for the 25th row (xterm-style terminals
+# grow, others ignore it and the program asks the operator to enlarge).
+if [ -t 1 ] && [ "$(tput lines 2>/dev/null || echo 25)" -lt 25 ]; then printf '\033[8;25;80t'; sleep 0.2; fi
 exec "$top/build/bin/veltram"

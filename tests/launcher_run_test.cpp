@@ -114,6 +114,18 @@ TEST_F(LauncherRun, ThreeStartsPeldranoInItsPlaceAndNineBringsTheLauncherBack) {
   EXPECT_TRUE(t.Running());
 }
 
+// Keys typed faster than the programs start (or pasted) are not lost with the
+// program that was running when they arrived.
+TEST_F(LauncherRun, KeysTypedAheadReachTheProgramStartedInItsPlace) {
+  PtyTerminal& t = terminal();
+  t.Type("3\r1\r");  // one write: VELTRAM's option, then PELDRANO's
+  ASSERT_TRUE(t.WaitForText(5, 26, " MENU DE OPCIONES EN CAPTURA: ")) << t.Dump();
+  t.Type("19\r9\r5\r");  // back out through both programs in one go
+  std::optional<int> status = t.WaitForExit();
+  ASSERT_TRUE(status) << t.Dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 TEST_F(LauncherRun, FiveEndsTheSystemWithTheTerminalRestored) {
   PtyTerminal& t = terminal();
   t.TypeText("5");

@@ -48,7 +48,7 @@ std::string SiblingProgramPath(std::string_view self, std::string_view programNa
 // the directory of /proc/self/exe; never through PATH or the current directory.
 class ExecPrograms : public Programs {
  public:
-  ExecPrograms(Terminal& terminal, TerminalScreen& screen, TerminalKeyboard& keyboard)
+  ExecPrograms(TtySession& terminal, TerminalScreen& screen, TerminalKeyboard& keyboard)
       : terminal_(terminal), screen_(screen), keyboard_(keyboard) {}
   // The terminal is handed over with the alternate screen kept, so the next
   // program's first screen replaces this one's without the shell showing in
@@ -60,7 +60,7 @@ class ExecPrograms : public Programs {
   [[noreturn]] void Halt() override;
 
  private:
-  Terminal& terminal_;
+  TtySession& terminal_;
   TerminalScreen& screen_;
   TerminalKeyboard& keyboard_;
 };

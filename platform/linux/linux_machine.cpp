@@ -10,19 +10,20 @@ namespace platform {
 
 std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
   std::optional<Date> today;
-  if (const char* pinned = std::getenv("TODAY"); pinned != nullptr) {
+  // An empty TODAY (TODAY= on a command line) is no pin, as if it were unset.
+  if (const char* pinned = std::getenv("TODAY"); pinned != nullptr && *pinned != '\0') {
     today = ParseToday(pinned);
     if (!today) {
       error = std::string("TODAY=") + pinned + " is not a date in the form DDMMAAAA";
       return nullptr;
     }
   }
-  std::unique_ptr<Terminal> terminal = Terminal::Open(error);
+  std::unique_ptr<TtySession> terminal = TtySession::Open(error);
   if (!terminal) return nullptr;
   return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today));
 }
 
-LinuxMachine::LinuxMachine(std::unique_ptr<Terminal> terminal, std::optional<Date> today)
+LinuxMachine::LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today)
     : terminal_(std::move(terminal)),
       screen_(*terminal_),
       keyboard_(*terminal_, screen_),

@@ -17,7 +17,7 @@ class LinuxMachine {
  public:
   // Takes over the terminal. nullptr, with a one-line reason, when the program
   // cannot run here: standard input is not a terminal, TERM is unset or
-  // "dumb", or TODAY is set but is not a date DDMMAAAA.
+  // "dumb", or TODAY is set, not empty, and not a date DDMMAAAA.
   static std::unique_ptr<LinuxMachine> Create(std::string& error);
   LinuxMachine(const LinuxMachine&) = delete;
   LinuxMachine& operator=(const LinuxMachine&) = delete;
@@ -27,9 +27,9 @@ class LinuxMachine {
   Machine& machine() { return machine_; }
 
  private:
-  LinuxMachine(std::unique_ptr<Terminal> terminal, std::optional<Date> today);
+  LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today);
 
-  std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<TtySession> terminal_;
   TerminalScreen screen_;
   TerminalKeyboard keyboard_;
   SystemClock clock_;

@@ -54,5 +54,13 @@ TEST(RunOnLinux, RefusesAPinnedDateThatIsNotADay) {
   EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
 }
 
+TEST(RunOnLinux, EmptyTodayIsNoPin) {
+  setenv("TODAY", "", 1);
+  Outcome outcome = RunWithoutTerminal();
+  unsetenv("TODAY");
+  EXPECT_EQ(outcome.errors.find("TODAY"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("standard input is not a terminal"), std::string::npos) << outcome.errors;
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The screen and keyboard on a Linux terminal: an ANSI renderer that sends only
-// the cells that changed, and the tty itself (raw mode, the alternate screen,
-// signals, size) given back on every way out of the program.
+// the cells that changed, and the Screen and Keyboard drawn and read through a
+// TtySession.
 //
 // The terminal must take UTF-8 and draw the box characters one column wide
 // (East-Asian ambiguous width set to narrow), or the 80-column grid breaks.
@@ -8,11 +8,11 @@
 
 #include <array>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/linux/key_decoder.h"
+#include "platform/linux/tty_session.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -69,71 +69,10 @@ class AnsiRenderer {
 // What a terminal smaller than the screen shows instead of it.
 std::string EnlargeMessage(int rows, int columns);
 
-// The controlling terminal, taken over for the life of this object. There is
-// one per process: the signal handlers that give it back need its state.
-class Terminal {
- public:
-  // Opens /dev/tty, puts it in raw mode and installs the handlers that restore
-  // it. Refuses, with a one-line reason, when standard input is not a terminal
-  // or TERM is unset or "dumb".
-  static std::unique_ptr<Terminal> Open(std::string& error);
-  ~Terminal();
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  bool LinuxConsole() const { return linuxConsole_; }
-  // False while the terminal is smaller than 80x25. A terminal that does not
-  // tell its size is taken to be large enough.
-  bool LargeEnough();
-  int Rows() const { return rows_; }
-  int Columns() const { return columns_; }
-
-  // Writes all the bytes in one loop; the first write also enters the
-  // alternate screen, so that the screen changes once. A failed write is
-  // dropped: the hang-up behind it is noticed by the next read.
-  void Write(std::string_view bytes);
-
-  enum class Wake { kInput, kSignal, kTimeout };
-  // Blocks in poll() on the terminal and the signal pipe, at most timeoutMs
-  // (-1: no limit).
-  Wake Await(int timeoutMs);
-  // Appends what the terminal has; false once it has hung up.
-  bool Read(std::string& into);
-
-  struct Signals {
-    int terminate = 0;    // SIGTERM, SIGHUP, SIGINT or SIGQUIT arrived
-    bool redraw = false;  // resized, or continued after a stop
-  };
-  Signals TakeSignals();
-
-  // Gives the terminal back and ends the process as that signal would.
-  [[noreturn]] void End(int signal);
-  // Modes, colours, cursor and the main screen as they were; keys typed
-  // meanwhile are dropped. Safe to call more than once.
-  void Restore();
-  // Before exec: the modes as they were, colours and cursor reset, but the
-  // alternate screen kept, so that the next program's screen replaces this
-  // one without the shell showing in between. Termination signals stay blocked
-  // until the next program has its handlers, so none is lost on the way.
-  void HandOver();
-  // After a failed exec: raw mode and the alternate screen again. The caller
-  // redraws.
-  void TakeBack();
-
- private:
-  Terminal(int fd, bool linuxConsole);
-  void UpdateSize();
-
-  int fd_;
-  bool linuxConsole_;
-  bool entered_ = false;
-  int rows_ = 0, columns_ = 0;
-};
-
 // The 80x25 screen of a terminal. Cells are held until Flush().
 class TerminalScreen : public Screen {
  public:
-  explicit TerminalScreen(Terminal& terminal) : terminal_(terminal), renderer_(terminal.LinuxConsole()) {}
+  explicit TerminalScreen(TtySession& terminal) : terminal_(terminal), renderer_(terminal.LinuxConsole()) {}
   void PutCell(int row, int column, uint8_t byte, uint8_t attribute) override {
     renderer_.PutCell(row, column, byte, attribute);
   }
@@ -147,7 +86,7 @@ class TerminalScreen : public Screen {
   void Redraw();
 
  private:
-  Terminal& terminal_;
+  TtySession& terminal_;
   AnsiRenderer renderer_;
   bool enlargeShown_ = false;
 };
@@ -156,7 +95,7 @@ class TerminalScreen : public Screen {
 // small to show the screen they would act on.
 class TerminalKeyboard : public Keyboard {
  public:
-  TerminalKeyboard(Terminal& terminal, TerminalScreen& screen) : terminal_(terminal), screen_(screen) {}
+  TerminalKeyboard(TtySession& terminal, TerminalScreen& screen) : terminal_(terminal), screen_(screen) {}
   std::string Poll() override;
   std::string Wait() override;
   // Reads no key, using no processor time, until the process is ended: by a
@@ -170,7 +109,7 @@ class TerminalKeyboard : public Keyboard {
   std::string Ready();
   int EscapeTimeLeft() const;
 
-  Terminal& terminal_;
+  TtySession& terminal_;
   TerminalScreen& screen_;
   KeyDecoder decoder_;
   std::chrono::steady_clock::time_point lastByte_{};

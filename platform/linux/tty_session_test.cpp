@@ -1,0 +1,48 @@
+#include "platform/linux/tty_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace platform {
+namespace {
+
+// Standard input from /dev/null, whatever started the tests.
+class WithoutTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedInput_ = dup(STDIN_FILENO);
+    int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    close(nothing);
+  }
+  void TearDown() override {
+    dup2(savedInput_, STDIN_FILENO);
+    close(savedInput_);
+  }
+  int savedInput_ = -1;
+};
+
+struct sigaction Disposition(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action;
+}
+
+TEST_F(WithoutTerminal, RefusesWithOneLineAndTakesNothingOver) {
+  for (const char* term : {"xterm-256color", "dumb"}) {
+    setenv("TERM", term, 1);
+    std::string error;
+    EXPECT_EQ(TtySession::Open(error), nullptr) << term;
+    EXPECT_EQ(error, "standard input is not a terminal: start the program from a terminal of at least 80x25") << term;
+    // A refused start leaves the process as it found it: a later SIGTERM
+    // still ends it, a write to a closed pipe still raises SIGPIPE.
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGSEGV, SIGPIPE})
+      EXPECT_EQ(Disposition(signal).sa_handler, SIG_DFL) << "signal " << signal;
+  }
+}
+
+}  // namespace
+}  // namespace platform
