@@ -1,10 +1,12 @@
 #include "core/diskette_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/drive_file.h"
 #include "core/formats.h"
+#include "core/notice_reader.h"
 #include "console/entry.h"
 #include "core/title_row.h"
 #include "platform/device_codes.h"
@@ -26,22 +28,66 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// Every line of the diskette file in order, with its line end: one per live
-// notice, then the summary line. `shown(n)` is told each notice line's number.
-template <class Take, class Shown>
-void ForEachLine(CaptureSession& session, const EmployerHeader& header, Take take, Shown shown) {
+// The running count of lines written, at (16, 41). The screen is only seen
+// when it is flushed, before a key is awaited (the message of a failed device
+// call, the next prompt), so the count is drawn before each device call of the
+// writing rather than for every line: the operator sees the same numbers.
+class Counter {
+ public:
+  explicit Counter(console::Console& console) : console_(console) {}
+  void Count(int lines) { lines_ = lines; }
+  void Show() {
+    if (lines_ == shown_) return;
+    console::WriteAt(console_, 16, 41, Using("#,###", {static_cast<long>(lines_)}));
+    shown_ = lines_;
+  }
+
+ private:
+  console::Console& console_;
+  int lines_ = 0;
+  int shown_ = 0;
+};
+
+// Every line of the diskette file in order, without its line end: one per live
+// notice, then the summary line. A counter, when given, counts the notice lines
+// and is shown before each read of the work file.
+template <class Take>
+void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statement read, Take take, Counter* counter) {
   const ProgramHooks& hooks = session.profile.hooks;
   int written = 0;
   Record notice;
-  for (int n = 1; n <= header.noticeCount; ++n) {
-    if (!session.workFile.ReadNotice(n, notice)) break;
+  NoticeReader notices(session.workFile, header.noticeCount, read);
+  for (;;) {
+    if (counter != nullptr && notices.Buffered() == 0) counter->Show();
+    if (!notices.Next(notice)) break;
     if (IsDeleted(notice)) continue;
-    shown(written + 1);
-    take(hooks.disketteLine(header, notice) + std::string(kLineEnd));
+    take(hooks.disketteLine(header, notice));
     ++written;
+    if (counter != nullptr) counter->Count(written);
   }
-  take(hooks.summaryLine(header, written) + std::string(kLineEnd));
+  take(hooks.summaryLine(header, written));
 }
+
+// Lines gathered into blocks of whole lines; `full` is called with each block
+// before it would grow past kBlockBytes, and once more with the last one.
+class LineBlocks {
+ public:
+  LineBlocks() { block_.reserve(kBlockBytes); }
+  template <class Full>
+  void Add(const std::string& line, Full full) {
+    if (block_.size() + line.size() + kLineEnd.size() > kBlockBytes) Hand(full);
+    block_ += line;
+    block_ += kLineEnd;
+  }
+  template <class Full>
+  void Hand(Full full) {
+    full(std::string_view(block_));
+    block_.clear();
+  }
+
+ private:
+  std::string block_;
+};
 
 class Export {
  public:
@@ -52,72 +98,72 @@ class Export {
         finalName_(session.profile.disketteFile),
         temporaryName_(TemporaryDisketteName(finalName_)) {}
 
-  // Writes the whole file under the temporary name and puts it in place.
+  // Writes the whole file under the temporary name and flushes it.
   void Write() {
     RemoveLeftover();
     DriveFile file(files_, temporaryName_);
     Step(recovery::kExportCreateTemporary, [&] { return file.Open(OpenMode::kCreateTruncate); });
-    std::string block;
+    LineBlocks blocks;
+    Counter counter(session_.console);
     int64_t offset = 0;
-    auto flush = [&](Statement statement) {
-      Step(statement, [&] { return file.Use([&](int h) { return files_.WriteAt(h, offset, Bytes(block)); }); });
-      offset += static_cast<int64_t>(block.size());
-      block.clear();
+    auto write = [&](Statement statement) {
+      return [&, statement](std::string_view block) {
+        counter.Show();
+        Step(statement, [&] { return file.Use([&](int h) { return files_.WriteAt(h, offset, Bytes(block)); }); });
+        offset += static_cast<int64_t>(block.size());
+      };
     };
     ForEachLine(
-        session_, header_,
-        [&](const std::string& line) {
-          if (block.size() + line.size() > kBlockBytes) flush(recovery::kExportWriteLines);
-          block += line;
-        },
-        [&](int number) { console::WriteAt(session_.console, 16, 41, Using("#,###", {static_cast<long>(number)})); });
-    flush(recovery::kExportWriteSummary);
+        session_, header_, recovery::kExportReadNotices,
+        [&](const std::string& line) { blocks.Add(line, write(recovery::kExportWriteLines)); }, &counter);
+    blocks.Hand(write(recovery::kExportWriteSummary));
     Step(recovery::kExportSyncTemporary, [&] { return file.Use([&](int h) { return files_.Sync(h); }); });
     Step(recovery::kExportCloseTemporary, [&] { return file.Close(); });
-    Step(recovery::kExportRenameTemporary, [&] { return files_.Rename(Place::kDriveA, temporaryName_, finalName_); });
-    Step(recovery::kExportSyncFolder, [&] { return files_.SyncDirectory(Place::kDriveA); });
   }
 
-  // Reads the file back under its final name and compares it with the lines
-  // made again from the work file. A file that differs is removed, so that no
-  // wrong file is left looking finished, and the drive is reported not ready:
-  // the operator is asked to check the diskette and the whole file is written again.
+  // Reads the temporary file back and compares it with the lines made again
+  // from the work file. A file that differs is removed and the drive reported
+  // not ready: the operator is asked to check the diskette, and the whole file
+  // is written again. The final name never holds a file that was not compared.
   int Compare() {
-    DriveFile file(files_, finalName_);
+    DriveFile file(files_, temporaryName_);
     Step(recovery::kExportOpenForCompare, [&] { return file.Open(OpenMode::kReadOnly); });
-    std::string expected;
-    std::vector<uint8_t> actual;
+    std::vector<uint8_t> actual(kBlockBytes);
     int64_t offset = 0;
     bool same = true;
     auto read = [&](size_t count) {
-      actual.resize(count);
       size_t got = 0;
-      Step(recovery::kExportReadForCompare,
-           [&] { return file.Use([&](int h) { return files_.ReadAt(h, offset, actual, got); }); });
+      Step(recovery::kExportReadForCompare, [&] {
+        return file.Use([&](int h) { return files_.ReadAt(h, offset, std::span(actual).first(count), got); });
+      });
       return got;
     };
-    auto check = [&] {
+    auto check = [&](std::string_view expected) {
+      if (actual.size() < expected.size()) actual.resize(expected.size());
       if (same) {
-        size_t got = read(expected.size());
-        same = got == expected.size() && std::equal(expected.begin(), expected.end(), actual.begin());
+        same = read(expected.size()) == expected.size() &&
+               std::memcmp(expected.data(), actual.data(), expected.size()) == 0;
       }
       offset += static_cast<int64_t>(expected.size());
-      expected.clear();
     };
+    LineBlocks blocks;
     ForEachLine(
-        session_, header_,
-        [&](const std::string& line) {
-          expected += line;
-          if (expected.size() >= kBlockBytes) check();
-        },
-        [](int) {});
-    check();
+        session_, header_, recovery::kExportReadNoticesForCompare,
+        [&](const std::string& line) { blocks.Add(line, check); }, nullptr);
+    blocks.Hand(check);
     if (same && read(1) != 0) same = false;  // nothing may follow the summary line
     Step(recovery::kExportCloseCompared, [&] { return file.Close(); });
     if (same) return platform::kOk;
-    Step(recovery::kExportRemoveMismatched, [&] { return files_.Remove(Place::kDriveA, finalName_); });
+    Step(recovery::kExportRemoveMismatched, [&] { return files_.Remove(Place::kDriveA, temporaryName_); });
     Step(recovery::kExportSyncMismatchedFolder, [&] { return files_.SyncDirectory(Place::kDriveA); });
     return platform::kDriveNotReady;
+  }
+
+  // Gives the compared file its final name, replacing an earlier file in one
+  // step, and makes the name last.
+  void PutInPlace() {
+    Step(recovery::kExportRenameTemporary, [&] { return files_.Rename(Place::kDriveA, temporaryName_, finalName_); });
+    Step(recovery::kExportSyncFolder, [&] { return files_.SyncDirectory(Place::kDriveA); });
   }
 
  private:
@@ -213,6 +259,7 @@ void DisketteFileProcedure(CaptureSession& session) {
     file.Write();
     return file.Compare();
   });
+  file.PutInPlace();
 
   console::WriteAt(con, 17, 17, "FINAL DE LA GRABACION");
   ShowHighlighted(con, texts.removeWritten);

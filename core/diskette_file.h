@@ -16,10 +16,12 @@ namespace core {
 // with the screen as the option left it.
 //
 // The diskette must be safe to pull out at "Retire del Drive A ...": the lines go
-// to a temporary name first, which is flushed, renamed to the final name, the
-// directory flushed, and the file read back and compared, all before the
-// operator is told the file is done. Until then the final name holds either
-// the previous complete file or nothing.
+// to a temporary name first, which is flushed, read back and compared, then
+// renamed to the final name and the directory flushed, all before the operator
+// is told the file is done. The final name holds the previous complete file or
+// nothing until then, and never a file that was not read back whole. The work
+// file is read 64 KiB of notices at a time, and the lines written in blocks of
+// up to 64 KiB, so memory does not grow with the count.
 void DisketteFileProcedure(CaptureSession& session);
 
 // The name a diskette file is written under until it is complete:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -407,6 +408,66 @@ TEST(DisketteFile, ADisketteThatKeepsReadingBackWrongEndsTheRunWithoutAFile) {
   EXPECT_NE(run.vm.screen.Text(18, 1).find("Linea del Error: 56130"), std::string::npos) << run.vm.screen.Dump();
   EXPECT_EQ(run.Diskette(), "<none>");
   EXPECT_EQ(run.Work(), WorkFileBytes(kThreeSecondDeleted));
+}
+
+// Runs `look` each time the operator is asked for a key, before the key.
+class LookAtEachKey : public platform::Keyboard {
+ public:
+  LookAtEachKey(platform::Keyboard& keys, std::function<void()> look) : keys_(keys), look_(std::move(look)) {}
+  std::string Poll() override { return keys_.Poll(); }
+  std::string Wait() override {
+    look_();
+    return keys_.Wait();
+  }
+
+ private:
+  platform::Keyboard& keys_;
+  std::function<void()> look_;
+};
+
+// The operator, asked about a failed write of drive A, sees how many lines the
+// export has made; the final name never holds a file not yet read back whole.
+TEST(DisketteFile, AtAFailureTheCounterStandsAtTheLinesMadeAndTheFinalNameIsUntouched) {
+  static const struct {
+    int skip;  // writes to drive A that succeed first
+    const char* counter;
+  } cases[] = {{0, "2,184"}, {1, "3,000"}};  // 2,184 lines of 30 bytes fill the first 64 KiB
+  for (const auto& c : cases) {
+    DriveA drive;
+    platform::VirtualMachine keys(Keys("S\rS") + Keys("k") + Keys("s"));
+    std::vector<std::string> seen;
+    ExportRun* running = nullptr;
+    LookAtEachKey look(keys.keyboard, [&] {
+      if (!running) return;
+      seen.push_back(running->vm.screen.Text(16, 41, 5) + (running->Diskette() == "<none>" ? "" : " with a file"));
+    });
+    ExportRun run({}, &drive, &look);
+    running = &run;
+    std::vector<int> codes(static_cast<size_t>(c.skip), 0);
+    codes.push_back(platform::kDriveNotReady);
+    drive.Fail(Op::kWrite, codes);
+    run.Start(ManyNotices(3000));
+    ASSERT_EQ(seen.size(), 5u);  // S and Enter, S, the failure's message, s
+    EXPECT_EQ(seen[3], c.counter) << "at the failure's message";
+    EXPECT_EQ(seen[4], "3,000 with a file") << "once the file is done";
+    EXPECT_EQ(run.Diskette().size(), 90015u);
+  }
+}
+
+TEST(DisketteFile, AFileThatReadsBackWrongNeverTakesTheFinalName) {
+  struct Files : CorruptingFiles {
+    int Rename(Place place, std::string_view from, std::string_view to) override {
+      if (place == Place::kDriveA) renamed.push_back(Contents(place, from) == kTwoLines);
+      return CorruptingFiles::Rename(place, from, to);
+    }
+    std::vector<bool> renamed;  // whether each file renamed was whole
+  } files;
+  files.corrupt = 1;
+  ExportRun run(Keys("S\rS") + Keys("k") + Keys("s"), &files);
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(files.renamed, (std::vector<bool>{true}));
+  EXPECT_EQ(run.Diskette(), kTwoLines);
+  EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "core/records.h"
 
+#include <algorithm>
+
 namespace core {
 
 void Record::Set(int offset, int length, std::string_view text) {
-  std::string field(text.substr(0, static_cast<size_t>(length)));
-  field.resize(static_cast<size_t>(length), ' ');
-  bytes.replace(static_cast<size_t>(offset), static_cast<size_t>(length), field);
+  // In place: the export and the rebuild set every field of every notice.
+  const size_t width = static_cast<size_t>(length);
+  const size_t copied = std::min(width, text.size());
+  auto field = bytes.begin() + offset;
+  std::copy_n(text.begin(), copied, field);
+  std::fill(field + static_cast<std::ptrdiff_t>(copied), field + static_cast<std::ptrdiff_t>(width), ' ');
 }
 
 void EncodeNoticeCount(int16_t count, uint8_t out[2]) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/notice_reader.h"
 #include "platform/device_codes.h"
 
 namespace core {
@@ -67,6 +68,16 @@ std::string WholeRecord(const Record& record) {
 }
 
 int64_t OffsetOf(int n) { return static_cast<int64_t>(n) * kRecordLength; }
+
+// Whole records written in one device call: as many as fit in 64 KiB.
+constexpr size_t kBlockBytes = 64 * 1024;
+
+// Exactly one record's bytes on the end of `out`, whatever the caller left in the record.
+void AppendWholeRecord(std::string& out, const Record& record) {
+  size_t start = out.size();
+  out.append(record.bytes, 0, kRecordLength);
+  out.resize(start + kRecordLength, ' ');
+}
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -263,23 +274,48 @@ void WorkFile::FinishInterruptedRewrite(int records) {
 
 int WorkFile::CopyLiveNotices(int rebuild, int noticeCount, RebuildCopy copy) {
   Steps device{files_, recovery_};
+  NoticeReader reader(*this, noticeCount, recovery::kRebuildReadNotice);
+  // The rebuilt notices go out in blocks of whole records, each at its fixed
+  // place, so a retried block is written again where it was: nothing of this
+  // file counts until it is flushed whole and takes the work file's name.
+  std::string block;
+  block.reserve(kBlockBytes);
   int kept = 0;
-  for (int n = 1; n <= noticeCount; ++n) {
-    std::string bytes = device.Read(handle_, OffsetOf(n), kRecordLength, recovery::kRebuildReadNotice);
-    if (bytes.size() < static_cast<size_t>(kRecordLength)) break;
-    Record from;
-    from.bytes = std::move(bytes);
+  int blockFirst = 1;
+  auto flush = [&] {
+    if (!block.empty()) device.Write(rebuild, OffsetOf(blockFirst), block, recovery::kRebuildWriteNotice);
+    blockFirst = kept + 1;
+    block.clear();
+  };
+  Record from, to;
+  while (reader.Next(from)) {
     if (IsDeleted(from)) continue;
-    Record to;
+    if (block.size() + kRecordLength > kBlockBytes) flush();
     if (copy != nullptr) {
+      to.bytes.assign(kRecordLength, ' ');
       copy(from, to);
+      AppendWholeRecord(block, to);
     } else {
-      to = from;
+      block += from.bytes;
     }
     ++kept;
-    device.Write(rebuild, OffsetOf(kept), WholeRecord(to), recovery::kRebuildWriteNotice);
   }
+  flush();
   return kept;
+}
+
+int WorkFile::ReadNotices(int first, int count, std::string& records, Statement statement) {
+  if (first < 1 || count < 1) {
+    records.clear();
+    return 0;
+  }
+  records.resize(static_cast<size_t>(count) * kRecordLength);
+  size_t got = 0;
+  RunDeviceStep(recovery_, statement, [&] {
+    return files_.ReadAt(handle_, OffsetOf(first), {reinterpret_cast<uint8_t*>(records.data()), records.size()}, got);
+  });
+  records.resize(got - got % kRecordLength);
+  return static_cast<int>(got / kRecordLength);
 }
 
 int WorkFile::Rebuild(const EmployerHeader& header, std::string_view filler, RebuildCopy copy) {

@@ -67,6 +67,12 @@ class WorkFile {
   // rename. The work file is closed afterwards. A null copy copies all bytes.
   int Rebuild(const EmployerHeader& header, std::string_view filler, RebuildCopy copy);
 
+  // Reads up to `count` notices from notice `first` on, in one device call
+  // under `statement` (a retried call reads them again), into `records`.
+  // Returns how many whole notices it holds: fewer than count only where the
+  // file ends. NoticeReader reads a whole file this way.
+  int ReadNotices(int first, int count, std::string& records, recovery::Statement statement);
+
  private:
   // The lock belongs to the file that had the name when it was taken. When the
   // name has moved on (the file was removed and made again), the lock moves to

@@ -27,6 +27,7 @@ class LoggingFiles : public platform::Files {
     return code;
   }
   int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override {
+    reads.push_back(names_[handle] + " " + std::to_string(offset) + "+" + std::to_string(out.size()));
     return inner_.ReadAt(handle, offset, out, got);
   }
   int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
@@ -65,6 +66,7 @@ class LoggingFiles : public platform::Files {
     return inner_.SyncDirectory(place);
   }
   std::vector<std::string> log;
+  std::vector<std::string> reads;  // kept apart: only the tests of reading look at them
 
  private:
   void Log(std::string entry) { log.push_back(std::move(entry)); }
@@ -80,6 +82,7 @@ Record Notice(const std::string& number, const std::string& given) {
 }
 
 std::string Given(const Record& n) { return n.Field(notice::kGiven, 4); }
+std::string NameOf(const Record& n) { return n.Field(notice::kGiven, 6); }
 
 struct Machine {
   explicit Machine(platform::KeyScript keys = {})
@@ -99,6 +102,7 @@ struct Machine {
     for (int n = 1; n <= notices; ++n)
       ASSERT_TRUE(workFile.AppendNotice(n, Notice("000000000" + std::to_string(n), "N" + std::to_string(n))));
     files.log.clear();
+    files.reads.clear();
   }
   platform::VirtualMachine vm;
   console::Console console;
@@ -350,10 +354,9 @@ TEST(WorkFileRebuild, EmptiesALeftoverRebuildFileAndFlushesItBeforeTheRename) {
   EXPECT_EQ(m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr), 2);
   EXPECT_EQ(m.Contents("MOV.REI").size(), 3u * 157u);
   EXPECT_EQ(m.Contents("MOV.REI").find('L'), std::string::npos);
-  EXPECT_EQ(m.files.log, (std::vector<std::string>{"truncate REINVO.RAN 0", "write REINVO.RAN 157+157",
-                                                   "write REINVO.RAN 314+157", "write REINVO.RAN 0+157",
-                                                   "sync REINVO.RAN", "close REINVO.RAN", "close MOV.REI",
-                                                   "rename REINVO.RAN MOV.REI", "sync folder"}));
+  EXPECT_EQ(m.files.log, (std::vector<std::string>{"truncate REINVO.RAN 0", "write REINVO.RAN 157+314",
+                                                   "write REINVO.RAN 0+157", "sync REINVO.RAN", "close REINVO.RAN",
+                                                   "close MOV.REI", "rename REINVO.RAN MOV.REI", "sync folder"}));
 }
 
 TEST(WorkFileRebuild, CopiesThroughTheProgramsHookOntoBlankRecords) {
@@ -364,6 +367,37 @@ TEST(WorkFileRebuild, CopiesThroughTheProgramsHookOntoBlankRecords) {
   };
   m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, copyNumberOnly);
   EXPECT_EQ(m.Contents("MOV.REI").substr(157), "0000000001" + std::string(147, ' ') + "0000000002" + std::string(147, ' '));
+}
+
+// Notices 1 to 1000, with every third one deleted in place.
+void CaptureThousandDeletingEveryThird(Machine& m) {
+  m.Capture(1000);
+  std::string& file = m.Contents("MOV.REI");
+  for (int n = 3; n <= 1000; n += 3) file.replace(static_cast<size_t>(n) * 157, 10, std::string(10, ' '));
+}
+
+TEST(WorkFileRebuild, WritesTheKeptNoticesInBlocksOfWholeRecords) {
+  Machine m;
+  CaptureThousandDeletingEveryThird(m);
+  EmployerHeader header = m.workFile.ReadHeader();
+  m.files.log.clear();
+  m.files.reads.clear();
+  EXPECT_EQ(m.workFile.Rebuild(header, kFiller, nullptr), 667);
+  // 417 records of 157 bytes are the most that fit in 64 KiB.
+  std::vector<std::string> head(m.files.log.begin(), m.files.log.begin() + 6);
+  EXPECT_EQ(head, (std::vector<std::string>{"sync folder", "truncate REINVO.RAN 0", "write REINVO.RAN 157+65469",
+                                            "write REINVO.RAN 65626+39250", "write REINVO.RAN 0+157",
+                                            "sync REINVO.RAN"}));
+  EXPECT_EQ(m.files.reads, (std::vector<std::string>{"MOV.REI 157+65469", "MOV.REI 65626+65469",
+                                                     "MOV.REI 131095+26062"}));
+  EXPECT_EQ(m.workFile.Open(), 668);
+  Record n;
+  ASSERT_TRUE(m.workFile.ReadNotice(417, n));
+  EXPECT_EQ(NameOf(n), "N625  ");  // the last of the first block
+  ASSERT_TRUE(m.workFile.ReadNotice(418, n));
+  EXPECT_EQ(NameOf(n), "N626  ");
+  ASSERT_TRUE(m.workFile.ReadNotice(667, n));
+  EXPECT_EQ(NameOf(n), "N1000 ");
 }
 
 TEST(WorkFileLock, ARefusedLockLeavesTheFileAndNoHandle) {

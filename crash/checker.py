@@ -1,9 +1,11 @@
-"""Crash-explorer checker for the work-file story (crash/story.cpp).
+"""Crash-explorer checkers for the work-file story (crash/story.cpp) and the
+export story (crash/export_story.cpp).
 
 Each crash state is copied and handed to the program's own reader,
-`crash_workload check`, with the stages reported before the crash: the
-reader finishes what the next run would finish (a half-done rewrite) and
-says what is wrong, one line per problem. CRASH_WORKLOAD names the binary.
+`crash_workload check` or `check-export`, with the stages reported before
+the crash: the reader finishes what the next run would finish (a half-done
+rewrite) and says what is wrong, one line per problem. CRASH_WORKLOAD names
+the binary.
 """
 
 import os
@@ -13,6 +15,10 @@ import tempfile
 
 
 def check(state, markers):
+    return _run_reader("check", state, markers)
+
+
+def _run_reader(mode, state, markers):
     workload = os.environ["CRASH_WORKLOAD"]
     with tempfile.TemporaryDirectory() as scratch:
         folder = os.path.join(scratch, "data")
@@ -21,9 +27,14 @@ def check(state, markers):
             shutil.copytree(source, folder)
         else:
             os.mkdir(folder)
-        run = subprocess.run([workload, "check", folder, *sorted(markers)],
+        run = subprocess.run([workload, mode, folder, *sorted(markers)],
                              capture_output=True, text=True, timeout=60)
     problems = [line for line in run.stdout.splitlines() if line.strip()]
     if run.returncode not in (0, 1) or (run.returncode == 1 and not problems):
         problems.append("the reader failed (status %d): %s" % (run.returncode, run.stderr.strip()))
     return problems
+
+
+def check_export(state, markers):
+    """The same for the export story: the work file and drive A (data/A)."""
+    return _run_reader("check-export", state, markers)

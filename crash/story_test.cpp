@@ -4,12 +4,11 @@
 #include "crash/story.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "crash/kill_points.h"
 #include "platform/device_codes.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folders.h"
@@ -17,112 +16,16 @@
 namespace crash {
 namespace {
 
-using platform::OpenMode;
 using platform::Place;
-
-// Kills its own process at the killAt-th call that changes the disk: before
-// the call, or (tear) after writing the part of it that ends on a 512-byte
-// sector boundary, as a write cut short by a power failure is left.
-class KillingFiles : public platform::Files {
- public:
-  KillingFiles(platform::Files& inner, int killAt, bool tear) : inner_(inner), killAt_(killAt), tear_(tear) {}
-  int Open(Place place, std::string_view name, OpenMode mode, int& handle) override {
-    Point();
-    return inner_.Open(place, name, mode, handle);
-  }
-  int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override {
-    return inner_.ReadAt(handle, offset, out, got);
-  }
-  int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
-    if (tear_ && calls_ + 1 == killAt_) {
-      int64_t boundary = (offset / 512 + 1) * 512;
-      if (boundary < offset + static_cast<int64_t>(bytes.size()))
-        inner_.WriteAt(handle, offset, bytes.first(static_cast<size_t>(boundary - offset)));
-    }
-    Point();
-    return inner_.WriteAt(handle, offset, bytes);
-  }
-  int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
-  int Truncate(int handle, int64_t length) override {
-    Point();
-    return inner_.Truncate(handle, length);
-  }
-  int Sync(int handle) override {
-    Point();
-    return inner_.Sync(handle);
-  }
-  int Lock(int handle) override { return inner_.Lock(handle); }
-  int Close(int handle) override { return inner_.Close(handle); }
-  void CloseAll() override { inner_.CloseAll(); }
-  int Exists(Place place, std::string_view name, bool& exists) override { return inner_.Exists(place, name, exists); }
-  int Remove(Place place, std::string_view name) override {
-    Point();
-    return inner_.Remove(place, name);
-  }
-  int Rename(Place place, std::string_view from, std::string_view to) override {
-    Point();
-    return inner_.Rename(place, from, to);
-  }
-  int SyncDirectory(Place place) override {
-    Point();
-    return inner_.SyncDirectory(place);
-  }
-
- private:
-  void Point() {
-    if (++calls_ == killAt_) ::raise(SIGKILL);
-  }
-  platform::Files& inner_;
-  int killAt_;
-  bool tear_;
-  int calls_ = 0;
-};
-
-struct Outcome {
-  bool killed = false;
-  std::set<std::string> reached;
-};
-
-// Plays the story in a child process killed at the killAt-th change.
-Outcome PlayKilledAt(const std::string& folder, int killAt, bool tear) {
-  int reports[2];
-  if (::pipe(reports) != 0) return {};
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(reports[0]);
-    platform::LinuxFiles files(folder, folder + "/A");
-    KillingFiles killing(files, killAt, tear);
-    Rig rig(killing);
-    try {
-      PlayStory(rig.workFile, [&](const std::string& stage) {
-        std::string line = stage + "\n";
-        (void)!::write(reports[1], line.data(), line.size());
-      });
-    } catch (const platform::ProgramEnded&) {
-      ::_exit(2);
-    }
-    ::_exit(0);
-  }
-  ::close(reports[1]);
-  Outcome outcome;
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(reports[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  ::close(reports[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  EXPECT_TRUE(outcome.killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    outcome.reached.insert(text.substr(start, end - start));
-  return outcome;
-}
 
 void KillAtEveryChange(bool tear) {
   int points = 0;
   for (int killAt = 1; killAt < 500; ++killAt) {
     platform::ScratchFolder scratch;
-    Outcome outcome = PlayKilledAt(scratch.Path(), killAt, tear);
+    Outcome outcome = PlayKilledAt(scratch.Path(), killAt, tear, [](platform::Files& files, const Reached& reached) {
+      Rig rig(files);
+      PlayStory(rig.workFile, reached);
+    });
     platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
     Rig next(files);
     auto problems = CheckStory(next.workFile, outcome.reached);

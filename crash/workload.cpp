@@ -1,10 +1,16 @@
-// The crash explorer's workload and the reader it checks each crash state with.
+// The crash explorer's workloads and the readers it checks each crash state with.
 //
-//   crash_workload run DIR            plays the story on DIR/MOV.REI, creating
+//   crash_workload run DIR            plays the work-file story on DIR/MOV.REI, creating
 //                                     $CRASH_MARKERS/STAGE as each stage is reported
 //   crash_workload check DIR STAGE... prints what is wrong with DIR/MOV.REI when
 //                                     those stages had been reported; status 1 if anything
+//   crash_workload prepare-export DIR writes the work file the export starts from,
+//                                     and DIR/A, drive A, with a leftover temporary file
+//   crash_workload export DIR         runs option 2 on it, creating the stage markers
+//   crash_workload check-export DIR STAGE...
+//                                     the same check for the work file and drive A
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "crash/export_story.h"
 #include "crash/story.h"
 #include "platform/linux/files.h"
 
@@ -42,6 +49,26 @@ int Check(const std::string& folder, const std::set<std::string>& reached) {
   return problems.empty() ? 0 : 1;
 }
 
+int PrepareExport(const std::string& folder) {
+  platform::LinuxFiles files(folder, folder + "/A");
+  if (::mkdir((folder + "/A").c_str(), 0755) != 0) return 1;
+  crash::PrepareExport(files);
+  return 0;
+}
+
+int Export(const std::string& folder) {
+  platform::LinuxFiles files(folder, folder + "/A");
+  crash::PlayExport(files, Mark);
+  return 0;
+}
+
+int CheckExport(const std::string& folder, const std::set<std::string>& reached) {
+  platform::LinuxFiles files(folder, folder + "/A");
+  auto problems = crash::CheckExport(files, reached);
+  for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
+  return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,11 +76,17 @@ int main(int argc, char** argv) {
   try {
     if (mode == "run") return Run(argv[2]);
     if (mode == "check") return Check(argv[2], std::set<std::string>(argv + 3, argv + argc));
+    if (mode == "prepare-export") return PrepareExport(argv[2]);
+    if (mode == "export") return Export(argv[2]);
+    if (mode == "check-export") return CheckExport(argv[2], std::set<std::string>(argv + 3, argv + argc));
   } catch (const platform::ProgramEnded& ended) {
     // The error handler asked the operator for something: a device failed.
     std::printf("a device step failed:\n%s\n", ended.what());
     return 2;
   }
-  std::fprintf(stderr, "usage: %s run DIR | check DIR [STAGE...]\n", argv[0]);
+  std::fprintf(stderr,
+               "usage: %s run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
+               " | check-export DIR [STAGE...]\n",
+               argv[0]);
   return 64;
 }

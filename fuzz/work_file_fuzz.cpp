@@ -1,6 +1,6 @@
 // The work-file reader over arbitrary bytes: whatever a damaged or foreign file
-// holds, opening, reading and rebuilding it must neither crash nor find notices
-// the file does not hold.
+// holds, opening, reading (one notice or many at a time) and rebuilding it must
+// neither crash nor find notices the file does not hold.
 //
 // Input: one byte that says where the work file ends and the rebuild file
 // begins (255: no rebuild file), then the bytes of both.
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/notice_reader.h"
 #include "core/records.h"
 #include "core/work_file.h"
 #include "platform/virtual/virtual_machine.h"
@@ -44,16 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int records = workFile.Open();
   core::EmployerHeader header = workFile.ReadHeader();
   int read = 0;
+  int live = 0;
   core::Record notice;
   for (int n = 1; n <= header.noticeCount && workFile.ReadNotice(n, notice); ++n) {
     Require(notice.bytes.size() == static_cast<size_t>(core::kRecordLength));
-    core::IsDeleted(notice);
+    if (!core::IsDeleted(notice)) ++live;
     ++read;
   }
   Require(read <= (records > 0 ? records - 1 : 0));
 
+  // Read many at a time, the same notices come, and no others.
+  core::NoticeReader reader(workFile, header.noticeCount, recovery::kRebuildReadNotice);
+  core::Record one;
+  int given = 0;
+  for (core::Record many; reader.Next(many); ++given) Require(workFile.ReadNotice(given + 1, one) && one == many);
+  Require(given == read);
+
   int kept = workFile.Rebuild(header, std::string(36, '*'), nullptr);
-  Require(kept >= 0 && kept <= read);
+  Require(kept == live);
   Require(workFile.Open() == kept + 1);
   Require(workFile.ReadHeader().noticeCount == kept);
   workFile.Close();

@@ -95,6 +95,8 @@ enum Statement : int {
   kExportCompareFile = 56130,
   kExportRemoveMismatched = 56140,
   kExportSyncMismatchedFolder = 56150,
+  kExportReadNotices = 56160,
+  kExportReadNoticesForCompare = 56170,
 
   // Printing: the diskette file read back, the listing sent to the printer.
   kListingFindFile = 57010,

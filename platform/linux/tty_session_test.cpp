@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 #include <unistd.h>
 
 #include <csignal>
@@ -34,13 +37,19 @@ struct sigaction Disposition(int signal) {
 TEST_F(WithoutTerminal, RefusesWithOneLineAndTakesNothingOver) {
   for (const char* term : {"xterm-256color", "dumb"}) {
     setenv("TERM", term, 1);
+    // Compared with what was there before, not with the default: a sanitizer
+    // build has its own handlers for the crash signals.
+    const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGSEGV, SIGPIPE};
+    std::vector<void (*)(int)> before;
+    for (int signal : signals) before.push_back(Disposition(signal).sa_handler);
     std::string error;
     EXPECT_EQ(TtySession::Open(error), nullptr) << term;
     EXPECT_EQ(error, "standard input is not a terminal: start the program from a terminal of at least 80x25") << term;
     // A refused start leaves the process as it found it: a later SIGTERM
     // still ends it, a write to a closed pipe still raises SIGPIPE.
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP, SIGSEGV, SIGPIPE})
-      EXPECT_EQ(Disposition(signal).sa_handler, SIG_DFL) << "signal " << signal;
+    for (size_t i = 0; i < std::size(signals); ++i)
+      EXPECT_EQ(Disposition(signals[i]).sa_handler, before[i]) << "signal " << signals[i];
+    EXPECT_EQ(Disposition(SIGTERM).sa_handler, SIG_DFL);
   }
 }
 

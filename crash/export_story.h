@@ -1,0 +1,65 @@
+// The export every crash test of option 2 replays: PELDRANO's work file of five
+// notices, the second deleted, written to REINGRES on drive A and then rebuilt
+// without the deleted one, with the operator's keys at each prompt; and the
+// check of what a crash at any moment of it may leave.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "core/session.h"
+#include "core/work_file.h"
+#include "platform/virtual/virtual_machine.h"
+#include "recovery/recovery.h"
+
+namespace crash {
+
+// The keyboard of the export: the test machine's script, with the moment the
+// screen tells the operator the file is done reported as "exported".
+class ExportKeys : public platform::Keyboard {
+ public:
+  ExportKeys(platform::VirtualMachine& vm, std::function<void(const std::string&)> reached)
+      : vm_(vm), reached_(std::move(reached)) {}
+  std::string Poll() override { return vm_.keyboard.Poll(); }
+  std::string Wait() override;
+
+ private:
+  platform::VirtualMachine& vm_;
+  std::function<void(const std::string&)> reached_;
+  bool told_ = false;
+};
+
+// PELDRANO's session on the given files, with "S" + Enter, "S" and "s" to type:
+// go on, the diskette is in, the diskette is out.
+struct ExportRig {
+  ExportRig(platform::Files& files, std::function<void(const std::string&)> reached);
+  platform::VirtualMachine vm;
+  ExportKeys keys;
+  console::Console console;
+  platform::Machine machine;
+  recovery::Recovery recovery;
+  core::WorkFile workFile;
+  core::CaptureSession session;
+};
+
+// "exported" (the screen says "FINAL DE LA GRABACION"), "rebuilt" (option 2 has returned).
+const std::vector<std::string>& ExportStages();
+
+// The work file the export starts from, and a half-written temporary file that
+// an interrupted export left on drive A (the drive's folder must exist).
+void PrepareExport(platform::Files& files);
+
+// Runs option 2 on the prepared files; reached(stage) is called as each stage completes.
+void PlayExport(platform::Files& files, const std::function<void(const std::string&)>& reached);
+
+// The bytes of a whole, correct REINGRES: four lines and the summary line.
+std::string ExpectedDiskette();
+
+// What is wrong with the work file and drive A as the next run finds them, when
+// the stages in `reached` were reported before the crash; empty when nothing is.
+std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached);
+
+}  // namespace crash

@@ -1,0 +1,137 @@
+// Option 2 on real files: the export story as the crash explorer replays it,
+// its check shown to catch what a crash could do wrong, and the process killed
+// at every point where the export changes the disk.
+#include "crash/export_story.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "crash/kill_points.h"
+#include "platform/linux/files.h"
+#include "platform/linux/test_folders.h"
+
+namespace crash {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A scratch folder holding the prepared work file and drive A.
+struct Prepared {
+  Prepared() {
+    fs::create_directories(scratch.Sub("A"));
+    platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+    PrepareExport(files);
+  }
+  std::vector<std::string> Check(const std::set<std::string>& reached) {
+    platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+    return CheckExport(files, reached);
+  }
+  std::string Work() { return Read(scratch.Sub("MOV.REI")); }
+  std::string Diskette() { return Read(scratch.Sub("A/REINGRES")); }
+  platform::ScratchFolder scratch;
+};
+
+void Play(Prepared& prepared, std::vector<std::string>& stages) {
+  platform::LinuxFiles files(prepared.scratch.Path(), prepared.scratch.Sub("A"));
+  PlayExport(files, [&](const std::string& stage) { stages.push_back(stage); });
+}
+
+TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
+  Prepared prepared;
+  EXPECT_EQ(prepared.Work().size(), 6u * 157);
+  EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/REINGRES.$$$")));
+  std::vector<std::string> stages;
+  Play(prepared, stages);
+  EXPECT_EQ(stages, ExportStages());
+
+  std::string diskette = prepared.Diskette();
+  ASSERT_EQ(diskette.size(), 5u * 170);  // four live notices and the summary line
+  EXPECT_EQ(diskette, ExpectedDiskette());
+  EXPECT_EQ(diskette.substr(0, 55), "A123456789510000000011GARCIA1" + std::string(20, ' ') + "LOPEZ1");
+  EXPECT_EQ(diskette.substr(170, 22), "A123456789510000000033");
+  EXPECT_EQ(diskette.substr(680), std::string(13, '*') + std::string(43, ' ') + "000004" + std::string(71, ' ') +
+                                      "12400" + std::string(29, ' ') + "9\r\n");
+  EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/REINGRES.$$$")));
+  std::string work = prepared.Work();
+  ASSERT_EQ(work.size(), 5u * 157);
+  EXPECT_EQ(work.substr(46, 2), std::string("\x04\x00", 2));
+  EXPECT_EQ(work.substr(2 * 157, 11), "10000000033");
+  EXPECT_EQ(prepared.Check({"exported", "rebuilt"}), std::vector<std::string>{});
+}
+
+// The check must see each thing a crash could do wrong, and nothing else.
+TEST(ExportStory, TheCheckCatchesALostNoticeAndAPartialFileUnderTheFinalName) {
+  static const struct {
+    const char* what;
+    std::set<std::string> reached;
+    std::function<void(Prepared&)> damage;
+    size_t problems;
+  } cases[] = {
+      {"before the export", {}, [](Prepared&) {}, 0},
+      {"the file missing before the operator is told", {},
+       [](Prepared& p) { fs::remove(p.scratch.Sub("A/REINGRES")); }, 0},
+      {"the file missing after", {"exported"}, [](Prepared& p) { fs::remove(p.scratch.Sub("A/REINGRES")); }, 1},
+      {"the file one byte short", {"exported"},
+       [](Prepared& p) { fs::resize_file(p.scratch.Sub("A/REINGRES"), 849); }, 1},
+      {"the file with its last line twice", {"exported"},
+       [](Prepared& p) { Write(p.scratch.Sub("A/REINGRES"), p.Diskette() + p.Diskette().substr(680)); }, 1},
+      {"the work file gone", {}, [](Prepared& p) { fs::remove(p.scratch.Sub("MOV.REI")); }, 1},
+      {"the rebuilt work file without its last notice", {"exported"},
+       [](Prepared& p) { fs::resize_file(p.scratch.Sub("MOV.REI"), 4 * 157); }, 1},
+      {"the work file as captured, before the rebuild", {"exported"},
+       [](Prepared& p) { fs::rename(p.scratch.Sub("captured"), p.scratch.Sub("MOV.REI")); }, 0},
+      {"the work file as captured, after the rebuild", {"exported", "rebuilt"},
+       [](Prepared& p) { fs::rename(p.scratch.Sub("captured"), p.scratch.Sub("MOV.REI")); }, 1},
+  };
+  for (const auto& c : cases) {
+    Prepared prepared;
+    fs::copy_file(prepared.scratch.Sub("MOV.REI"), prepared.scratch.Sub("captured"));
+    std::vector<std::string> stages;
+    Play(prepared, stages);
+    c.damage(prepared);
+    auto problems = prepared.Check(c.reached);
+    EXPECT_EQ(problems.size(), c.problems) << c.what << (problems.empty() ? "" : ": " + problems[0]);
+  }
+}
+
+void KillExportAtEveryChange(bool tear) {
+  int points = 0;
+  for (int killAt = 1; killAt < 200; ++killAt) {
+    Prepared prepared;
+    Outcome outcome = PlayKilledAt(prepared.scratch.Path(), killAt, tear, PlayExport);
+    for (const auto& problem : prepared.Check(outcome.reached))
+      ADD_FAILURE() << "killed at change " << killAt << ": " << problem;
+    if (!outcome.killed) break;
+    ++points;
+  }
+  // The leftover removed, the lines written, flushed, renamed, the folder
+  // flushed; then the rebuild's file made, filled, flushed and renamed.
+  EXPECT_GT(points, 10);
+}
+
+TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhereverTheProcessIsKilled) {
+  KillExportAtEveryChange(false);
+}
+
+TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhenTheLastWriteIsCutAtASector) {
+  KillExportAtEveryChange(true);
+}
+
+}  // namespace
+}  // namespace crash
