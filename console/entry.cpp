@@ -163,6 +163,8 @@ char ConfirmPrompt(Console& console, std::string_view prompt, int row, int colum
 }
 
 bool DateCheck(std::string_view date) {
+  // The dates come from digit entry; anything else is no date at all, rather than
+  // the number its leading digits would make.
   if (date.size() < 8) return false;
   for (size_t i = 0; i < 8; ++i)
     if (!IsDigit(static_cast<uint8_t>(date[i]))) return false;

@@ -37,6 +37,7 @@ bool InsertGuideCharacter(EditorState& state, uint8_t byte) {
   bool dashDue = state.digitKeys == 2 && !HasDash(state);
   if (byte == '-') return dashDue && InsertAtCursor(state, byte);
   if (!InsertAtCursor(state, byte)) return false;
+  // A digit that fills the field leaves no room for the dash; the text never grows past it.
   if (dashDue && !Full(state)) {
     InsertAtCursor(state, '-');
     state.digitKeys = 0;

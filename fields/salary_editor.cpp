@@ -23,7 +23,9 @@ bool FitsIn(const EditorState& state, size_t length) { return length <= static_c
 // characters after the cursor follow it.
 bool InsertPoint(EditorState& state) {
   std::string& text = state.text;
-  if (state.firstKey) {
+  // An empty text (the first key, or everything deleted) has no digit to keep:
+  // the amount starts as 0000. either way.
+  if (state.firstKey || text.empty()) {
     text = "0000.";
     state.position = 5;
     return true;

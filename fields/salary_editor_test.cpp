@@ -60,6 +60,7 @@ TEST(SalaryEditor, AutomaticPointAndCompletionOnEnter) {
       {"a point after two digits", Keys("12.3\r"), "001230", "0012.30 ", 0, 0},
       {"a point first", Keys("."), std::nullopt, "0000. ░ ", 5, 0},
       {"a point first gives zero on Enter", Keys(".\r"), "000000", "0000.00 ", 0, 0},
+      {"a point after everything was deleted starts the amount", Keys("7\b.3\r"), "000030", "0000.30 ", 0, 0},
       {"1234.5: the typed point beeps after the automatic one", Keys("1234.5\r"), "123450", "1234.50 ", 0, 1},
       {"a second point beeps", Keys("5..\r"), "000500", "0005.00 ", 0, 1},
       {"letters and signs beep", Keys("5a-,\r"), "000005", "0000.05 ", 0, 3},

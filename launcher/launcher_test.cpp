@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/zizod.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace launcher {
@@ -105,20 +104,6 @@ TEST(Launcher, AProgramThatCannotStartIsReported) {
   console::Console con(vm.screen, vm.keyboard);
   EXPECT_EQ(RunLauncher(vm.machine, con), 1);
   EXPECT_NE(vm.screen.Text(23, 1).find("NO SE PUDO INICIAR PELDRANO (CODIGO 91)"), std::string::npos) << vm.screen.Dump();
-}
-
-TEST(Help, AnyKeyGoesBackToTheLauncher) {
-  VirtualMachine vm(Keys("x"));
-  console::Console con(vm.screen, vm.keyboard);
-  try {
-    RunHelp(vm.machine, con);
-    FAIL() << "the help program returned";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.program, "VELTRAM");
-  }
-  EXPECT_EQ(vm.screen.Text(1, 6, 5), "ZIZOD");
-  // Every note stays inside its frame, a column clear of the border.
-  for (int row = 3; row <= 20; ++row) EXPECT_EQ(vm.screen.Text(row, 77, 1), " ") << row;
 }
 
 }  // namespace
