@@ -189,7 +189,14 @@ void DrawScreen(CaptureSession& session) {
   console::Console& con = session.console;
   con.Normal();
   con.Clear();
-  DrawTitleRow(session);
+  const PlacedText& title = session.profile.disketteTexts.writeScreenTitle;
+  if (title.text.empty()) {
+    DrawTitleRow(session);
+  } else {
+    console::WriteAt(con, 1, 6, session.profile.shortName);
+    console::WriteAt(con, title.row, title.column, title.text);
+    console::WriteAt(con, 1, 70, session.screenDate);
+  }
   console::WriteAt(con, 2, 19, "OPCION 2: OBTENCION DEL ARCHIVO PARA PROCESO");
   console::ShowMessageInline(con, 5, 25, " DATOS GENERALES DE LA EMPRESA: ");
 }
@@ -238,6 +245,12 @@ void DisketteFileProcedure(CaptureSession& session) {
   // The count in memory says whether a header was ever stored; the file's own
   // length guards against a work file emptied behind the program's back.
   if (session.recordCount == 0 || records == 0) {
+    if (session.profile.removeEmptyWorkFileWhenNothingToWrite) {
+      session.workFile.Close();
+      RunDeviceStep(session.recovery, recovery::kExportRemoveEmptyWorkFile, [&] {
+        return session.machine.files.Remove(platform::Place::kCurrentDirectory, session.profile.workFile);
+      });
+    }
     ShowHighlighted(con, texts.noNotices);
     console::ShowMessageInline(con, 15, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
     con.Beep();
@@ -247,6 +260,9 @@ void DisketteFileProcedure(CaptureSession& session) {
   EmployerHeader header = session.workFile.ReadHeader();
   session.header = header;
   ShowHeader(con, header);
+  if (!texts.noticeCountLine.text.empty())
+    console::WriteAt(con, texts.noticeCountLine.row, texts.noticeCountLine.column,
+                     Using(texts.noticeCountLine.text, {static_cast<long>(header.noticeCount)}));
   if (AskSOrNInBlank(con, 14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )") == 'N') return;
 
   ShowHighlighted(con, texts.insertToWrite);

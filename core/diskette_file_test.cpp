@@ -162,6 +162,27 @@ TEST(DisketteFile, WithoutAHeaderNothingIsWritten) {
   EXPECT_EQ(run.Diskette(), "<none>");
 }
 
+TEST(DisketteFile, ProgramsMayNameTheScreenCountTheNoticesAndLeaveNoEmptyWorkFile) {
+  ProgramProfile p = TestProfile();
+  p.disketteTexts.writeScreenTitle = {1, 27, "AVISOS DE PRUEBA ESCRITOS"};
+  p.disketteTexts.noticeCountLine = {12, 17, "AVISOS REGISTRADOS : #,###"};
+  p.removeEmptyWorkFileWhenNothingToWrite = true;
+
+  ExportRun run(Keys("N\r"));
+  run.profile = p;
+  run.Start(kThreeSecondDeleted);
+  EXPECT_EQ(run.vm.screen.Text(1, 25, 30), "  AVISOS DE PRUEBA ESCRITOS   ");
+  EXPECT_EQ(run.vm.screen.Text(12, 17, 26), "AVISOS REGISTRADOS :     3");
+
+  ExportRun empty(Keys("x"));
+  empty.profile = p;
+  empty.mem.Contents(Place::kCurrentDirectory, "WORK.TST") = "";
+  empty.session.recordCount = 0;
+  DisketteFileProcedure(empty.session);
+  EXPECT_FALSE(empty.mem.Has(Place::kCurrentDirectory, "WORK.TST"));
+  EXPECT_EQ(empty.vm.screen.Text(11, 11, 23), "NO HAY AVISOS DE PRUEBA");
+}
+
 TEST(DisketteFile, AHeaderWithoutLiveNoticesGivesTheSummaryAlone) {
   ExportRun run(kGoOn);
   run.Start({Notice("", "BORRADO")});

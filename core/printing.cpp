@@ -1,5 +1,8 @@
 #include "core/printing.h"
 
+#include <optional>
+#include <string_view>
+
 #include "console/entry.h"
 #include "core/diskette_file.h"
 #include "core/diskette_reader.h"
@@ -129,15 +132,37 @@ void ShowFirstLine(console::Console& con, std::string_view line) {
                    "NUMERO DE GUIA : " + LinePositions(shown, 134, 135) + "-" + LinePositions(shown, 136, 138));
 }
 
+// The registration number and the guide number's first part of the diskette
+// against those of the work file's header; nothing else is compared.
+bool BelongsToCapture(std::string_view firstLine, const std::optional<EmployerHeader>& workHeader) {
+  return workHeader && LinePositions(firstLine, 1, 10) == workHeader->registration &&
+         LinePositions(firstLine, 134, 135) == workHeader->guideFirst;
+}
+
+void ShowForeignDiskette(CaptureSession& session) {
+  console::Console& con = session.console;
+  const DisketteTexts& texts = session.profile.disketteTexts;
+  console::ShowMessageInline(con, texts.foreignDiskette.row, texts.foreignDiskette.column, texts.foreignDiskette.text);
+  console::ShowMessageInline(con, texts.foreignDisketteReturn.row, texts.foreignDisketteReturn.column,
+                             texts.foreignDisketteReturn.text);
+  con.Beep();
+  console::WaitAnyKey(con);
+}
+
 }  // namespace
 
 void PrintingProcedure(CaptureSession& session) {
   console::Console& con = session.console;
   const DisketteTexts& texts = session.profile.disketteTexts;
-  // Without a header in the work file the page header prints blanks for the
-  // employer name and the check digit.
-  EmployerHeader workHeader;
-  if (session.workFile.Open() > 0) workHeader = session.workFile.ReadHeader();
+  // Record 1's name and check digit become the ones in memory, which a new
+  // capture's header screen offers again. Without a header the page header
+  // prints blanks in their place.
+  std::optional<EmployerHeader> workHeader;
+  if (session.workFile.Open() > 0) {
+    workHeader = session.workFile.ReadHeader();
+    session.header.name = workHeader->name;
+    session.header.checkDigit = workHeader->checkDigit;
+  }
   con.Normal();
   con.Clear();
   DrawTitleRow(session);
@@ -153,6 +178,12 @@ void PrintingProcedure(CaptureSession& session) {
     return;
   }
   ShowFirstLine(con, firstLine);
+  if (session.profile.listOnlyDisketteOfCurrentCapture && !BelongsToCapture(firstLine, workHeader)) {
+    file.Close();
+    session.workFile.Close();
+    ShowForeignDiskette(session);
+    return;
+  }
   if (AskSOrNInBlank(con, 15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") == 'N') {
     file.Close();
     return;
@@ -161,10 +192,11 @@ void PrintingProcedure(CaptureSession& session) {
   console::ClearRow(con, 6);
 
   std::string shown = Printable(firstLine);
+  const EmployerHeader named = workHeader.value_or(EmployerHeader{});
   ReportInputs inputs{.page = 0,
-                      .employerName = workHeader.name,
+                      .employerName = named.name,
                       .registration = LinePositions(shown, 1, 10),
-                      .checkDigit = workHeader.checkDigit,
+                      .checkDigit = named.checkDigit,
                       .guideFirst = LinePositions(shown, 134, 135),
                       .guideSecond = LinePositions(shown, 136, 138),
                       .screenDate = session.screenDate};

@@ -14,6 +14,11 @@ namespace core {
 // A file whose first line is already the summary line holds no notice: it is
 // listed as one page with its header and no detail line, then the total with
 // the summary line's count.
+//
+// The employer name and check digit of record 1 stay in session.header. Where
+// the profile lists only the current capture's diskette, any other diskette is
+// refused after its first line is shown: every file is closed, the refusal is
+// shown, and the procedure returns after any key without printing.
 void PrintingProcedure(CaptureSession& session);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/header_screen.h"
 #include "platform/device_codes.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -230,6 +231,68 @@ TEST(Printing, WithoutAWorkFileHeaderTheNameAndCheckDigitAreBlank) {
   run.session.recordCount = 0;
   run.List(File(1));
   EXPECT_EQ(run.vm.printer.paper.substr(8, 54), "B987654321-  " + std::string(30, ' ') + " 12-400 28-");
+}
+
+TEST(Printing, ANewCaptureAfterTheListingOffersTheListedEmployerName) {
+  // The listing reads the name and the check digit of record 1 into memory,
+  // where the header screen of a new capture finds the name again.
+  ListingRun run(kGoOn + Keys("1234567890\r3\r") + Keys("\r"));
+  run.List(File(1));
+  EXPECT_EQ(run.session.header.name, "NUEVA EMPRESA                 ");
+  EXPECT_EQ(run.session.header.checkDigit, "7");
+  EXPECT_EQ(run.session.header.registration, "          ");  // the listing reads no registration number
+  run.session.captureOption = 11;
+  EXPECT_THROW(EmployerHeaderScreen(run.session), platform::ProgramEnded);  // the keys end in the guide number
+  EXPECT_EQ(run.vm.screen.Text(9, 38, 35), ":[ NUEVA EMPRESA" + std::string(18, ' ') + "]");
+}
+
+// A program that lists only the diskette of the capture in its work file: the
+// registration number (positions 1-10) and the guide number's first part
+// (134-135) must be those of record 1.
+TEST(Printing, OnlyTheDisketteOfTheCurrentCaptureIsListedWhereTheProgramChecks) {
+  static const struct {
+    const char* what;
+    std::string file;
+    bool workFileHeader;
+    bool listed;
+  } cases[] = {
+      {"same employer and guide", "A123456789" + File(1).substr(10), true, true},
+      {"another check digit", "A1234567894" + File(1).substr(11), true, true},
+      {"another guide second part", ("A123456789" + File(1).substr(10)).replace(135, 3, "999"), true, true},
+      {"another employer", File(1), true, false},
+      {"another guide first part", ("A123456789" + File(1).substr(10)).replace(133, 2, "13"), true, false},
+      {"no header in the work file", "A123456789" + File(1).substr(10), false, false},
+      {"the summary line alone", Summary("000000") + "\r\n", true, false},
+  };
+  for (const auto& c : cases) {
+    ListingRun run(c.listed ? kGoOn : Keys("S") + Keys("x"));
+    run.profile.listOnlyDisketteOfCurrentCapture = true;
+    run.profile.disketteTexts.foreignDiskette = {15, 6, "NO ES EL DISKETTE DE LA CAPTURA"};
+    run.profile.disketteTexts.foreignDisketteReturn = {17, 19, "OPRIMA UNA TECLA"};
+    if (c.workFileHeader) {
+      EmployerHeader h;
+      h.registration = "A123456789";
+      h.checkDigit = "7";
+      h.guideFirst = "12";
+      h.guideSecond = "406";
+      run.vm.files.Contents(Place::kCurrentDirectory, "WORK.TST") = EncodeHeader(h, "").bytes;
+    } else {
+      run.vm.files.Contents(Place::kCurrentDirectory, "WORK.TST") = "";
+    }
+    run.List(c.file);
+    EXPECT_EQ(run.vm.printer.paper.empty(), !c.listed) << c.what;
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << c.what;
+    EXPECT_EQ(run.vm.files.OpenCount(), 0u) << c.what;
+    if (c.listed) continue;
+    const auto& s = run.vm.screen;
+    EXPECT_EQ(s.Text(12, 22, 30), "NUMERO DE REGISTRO PATRONAL : ") << c.what;  // the diskette was shown first
+    EXPECT_EQ(s.Text(15, 6, 31), "NO ES EL DISKETTE DE LA CAPTURA") << c.what;
+    EXPECT_EQ(s.Attr(15, 6), platform::kHighlightAttribute) << c.what;
+    EXPECT_EQ(s.Text(17, 19, 16), "OPRIMA UNA TECLA") << c.what;
+    EXPECT_EQ(s.Attr(17, 19), platform::kHighlightAttribute) << c.what;
+    EXPECT_EQ(s.Text(15, 1).find("DESEA"), std::string::npos) << c.what;  // not asked
+    EXPECT_EQ(s.bells, 2) << c.what;  // the diskette prompt's and the refusal's
+  }
 }
 
 }  // namespace

@@ -30,6 +30,16 @@ struct DisketteTexts {
   PlacedText insertToList;    // option 3, bright, the first prompt
   PlacedText noFile;          // option 3, bright, when there is no usable file
   PlacedText removeUnlisted;  // option 3, normal colour, below noFile
+  // Option 2's row 1 in place of the notice-kind title; an empty text keeps the
+  // notice-kind title there.
+  PlacedText writeScreenTitle;
+  // Option 2, normal colour, below the header data: a "#,###" template that
+  // NoticeCount (deleted notices included) is printed through; empty: no line.
+  PlacedText noticeCountLine;
+  // Option 3, bright, when the diskette is not the current capture's (see
+  // listOnlyDisketteOfCurrentCapture).
+  PlacedText foreignDiskette;
+  PlacedText foreignDisketteReturn;
 };
 
 // What the core asks of the program's notice screen.
@@ -134,6 +144,13 @@ struct ProgramProfile {
   PlacedText deletionDeletedLine{14, 22, "YA FUE DADO DE BAJA"};  // as correctionDeletedLine
 
   DisketteTexts disketteTexts;
+  // Option 2 with no header to write from removes the work file its opening
+  // created, leaving no empty work file behind.
+  bool removeEmptyWorkFileWhenNothingToWrite = false;
+  // Option 3 lists a diskette only when its first line carries the registration
+  // number and the guide number's first part of the work file's header; any
+  // other diskette, or a work file without a header, is refused before printing.
+  bool listOnlyDisketteOfCurrentCapture = false;
 
   recovery::TerminationTexts termination;
   ProgramHooks hooks;

@@ -97,6 +97,7 @@ enum Statement : int {
   kExportSyncMismatchedFolder = 56150,
   kExportReadNotices = 56160,
   kExportReadNoticesForCompare = 56170,
+  kExportRemoveEmptyWorkFile = 56180,
 
   // Printing: the diskette file read back, the listing sent to the printer.
   kListingFindFile = 57010,
