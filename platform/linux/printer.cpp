@@ -16,6 +16,7 @@
 namespace platform {
 
 FilePrinter::~FilePrinter() {
+  if (!held_.empty()) (void)WriteHeld();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -27,29 +28,49 @@ int FilePrinter::OpenSink() {
   return fd_ >= 0 ? kOk : PrinterCode(errno);
 }
 
-int FilePrinter::BeginJob() { return OpenSink(); }
-
-int FilePrinter::Write(std::string_view bytes) {
+int FilePrinter::WriteHeld() {
   if (int code = OpenSink()) return code;
   struct stat before {};
   bool regular = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
+  if (regular && before.st_nlink == 0) {
+    // Bytes written to a removed file would be reported printed and never be
+    // seen; the retry makes the file again.
+    ::close(fd_);
+    fd_ = -1;
+    return kDeviceTimeout;
+  }
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (done < held_.size()) {
+    ssize_t n = ::write(fd_, held_.data() + done, held_.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int error = n == 0 ? ENOSPC : errno;
       // Only a file can take back what it was given; a device has printed it.
-      if (done > 0 && regular) (void)::ftruncate(fd_, before.st_size);
+      bool takenBack = done == 0 || (regular && ::ftruncate(fd_, before.st_size) == 0);
+      if (!takenBack) held_.erase(0, done);
       return PrinterCode(error);
     }
     done += static_cast<size_t>(n);
   }
+  held_.clear();
+  return kOk;
+}
+
+int FilePrinter::BeginJob() { return OpenSink(); }
+
+int FilePrinter::Write(std::string_view bytes) {
+  if (int code = OpenSink()) return code;
+  if (!held_.empty() && held_.size() + bytes.size() > kHeldBytes) {
+    if (int code = WriteHeld()) return code;
+  }
+  if (held_.capacity() < kHeldBytes) held_.reserve(kHeldBytes);
+  held_.append(bytes);
   return kOk;
 }
 
 int FilePrinter::EndJob() {
-  if (fd_ < 0) return kOk;
+  if (fd_ < 0 && held_.empty()) return kOk;
+  if (int code = WriteHeld()) return code;
   int result;
   do {
     result = ::fdatasync(fd_);
