@@ -1,10 +1,12 @@
 // Figures for options 2 and 3 on a work file of 32,767 notices, each next to
 // the time of copying the same number of bytes: the export (lines written,
 // read back and compared), the rebuild, the listing. Flushes to the device are
-// timed apart. Each run is a child process, so its peak memory is its own: the
+// timed apart, and so is the printer's end of job (its last write and its
+// flush). Each run is a child process, so its peak memory is its own: the
 // figure for 1,000 notices beside the one for 32,767 shows whether memory grows
-// with the notice count. The listing is also made to paper in memory, which
-// shows what of its time is formatting and what the printer's writes.
+// with the notice count. The listing is also made to a printer that only
+// counts its bytes, which shows what of its time is formatting and what the
+// printer's writes.
 //
 //   export_bench [FOLDER]   (default: a new folder under /tmp)
 #include <fcntl.h>
@@ -49,6 +51,40 @@ class TimedFiles : public platform::LinuxFiles {
     return code;
   }
   double flushMs = 0;
+};
+
+// A printer's end of job: what it still holds written out, and the flush.
+class TimedPrinter : public platform::Printer {
+ public:
+  explicit TimedPrinter(platform::Printer& printer) : printer_(printer) {}
+  int BeginJob() override { return printer_.BeginJob(); }
+  int Write(std::string_view bytes) override { return printer_.Write(bytes); }
+  int EndJob() override {
+    auto start = Clock::now();
+    int code = printer_.EndJob();
+    endJobMs += Since(start);
+    return code;
+  }
+  double endJobMs = 0;
+
+ private:
+  platform::Printer& printer_;
+};
+
+// A printer that only counts what it is sent: the listing's own work, without
+// a file's writes or the growing of a string of paper.
+class CountingPrinter : public platform::Printer {
+ public:
+  int BeginJob() override { return 0; }
+  int Write(std::string_view bytes) override {
+    bytes_ += static_cast<long>(bytes.size());
+    return 0;
+  }
+  int EndJob() override { return 0; }
+  long Bytes() const { return bytes_; }
+
+ private:
+  long bytes_ = 0;
 };
 
 // Notes when each key is asked for: the export ends where the last key is awaited.
@@ -122,9 +158,9 @@ std::pair<double, double> Copy(const std::string& from, const std::string& to) {
 }
 
 struct Figures {
-  double exportMs, exportFlushMs, rebuildMs, rebuildFlushMs, listingMs, listingToMemoryMs;
-  long diskette, paper;
-  long peakKiB;  // before the listing to memory, whose paper is the bench's own
+  double exportMs, exportFlushMs, rebuildMs, rebuildFlushMs, listingMs, listingEndJobMs, listingCountedMs;
+  long diskette, paper, paperCounted;
+  long peakKiB;
 };
 
 double Between(Clock::time_point from, Clock::time_point to) {
@@ -135,7 +171,8 @@ Figures RunOptions(const std::string& folder, int notices) {
   std::filesystem::create_directories(folder + "/A");
   WriteWorkFile(folder + "/MOV.REI", notices);
   TimedFiles files(folder, folder + "/A");
-  platform::FilePrinter printer(folder + "/LPT1.PRN");
+  platform::FilePrinter filePrinter(folder + "/LPT1.PRN");
+  TimedPrinter printer(filePrinter);
   platform::VirtualMachine vm(platform::Keys("S\rSs") + platform::Keys("SS\rS"));
   TimedKeys keys(vm.keyboard, files);
   platform::Machine machine{vm.screen, keys, vm.speaker, vm.clock, files, printer, vm.programs};
@@ -161,22 +198,25 @@ Figures RunOptions(const std::string& folder, int notices) {
   size_t first = keys.waits.size();
   core::PrintingProcedure(session);
   f.listingMs = Between(keys.waits.at(first + 2), keys.waits.at(first + 3));
+  f.listingEndJobMs = printer.endJobMs;
   workFile.Close();
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   f.peakKiB = usage.ru_maxrss;
 
-  // The same listing on paper in memory: the formatting alone, without the
-  // printer's writes.
-  platform::VirtualMachine paperVm(platform::Keys("SS\rS"));
-  platform::Machine paperMachine{vm.screen, paperVm.keyboard, vm.speaker, vm.clock, files, paperVm.printer, vm.programs};
-  console::Console paperCon(vm.screen, paperVm.keyboard);
-  recovery::Recovery paperRecovery(paperCon, paperMachine, profile.termination);
-  core::WorkFile paperWorkFile(files, paperRecovery, profile.workFile, profile.rebuildFile);
-  core::CaptureSession paperSession(paperMachine, paperCon, profile, paperRecovery, paperWorkFile);
+  // The same listing to a printer that takes its bytes and keeps none: the
+  // formatting alone, without the printer's writes.
+  platform::VirtualMachine countVm(platform::Keys("SS\rS"));
+  CountingPrinter counting;
+  platform::Machine countMachine{vm.screen, countVm.keyboard, vm.speaker, vm.clock, files, counting, vm.programs};
+  console::Console countCon(vm.screen, countVm.keyboard);
+  recovery::Recovery countRecovery(countCon, countMachine, profile.termination);
+  core::WorkFile countWorkFile(files, countRecovery, profile.workFile, profile.rebuildFile);
+  core::CaptureSession countSession(countMachine, countCon, profile, countRecovery, countWorkFile);
   auto start = Clock::now();
-  core::PrintingProcedure(paperSession);
-  f.listingToMemoryMs = Since(start);
+  core::PrintingProcedure(countSession);
+  f.listingCountedMs = Since(start);
+  f.paperCounted = counting.Bytes();
   f.diskette = static_cast<long>(std::filesystem::file_size(folder + "/A/REINGRES"));
   f.paper = static_cast<long>(std::filesystem::file_size(folder + "/LPT1.PRN"));
   return f;
@@ -192,14 +232,15 @@ void InChild(const std::string& folder, int notices, bool print) {
       auto [copyDisk, copyDiskFlush] = Copy(folder + "/A/REINGRES", folder + "/copy1");
       auto [copyWork, copyWorkFlush] = Copy(folder + "/MOV.REI", folder + "/copy2");
       auto [copyPaper, copyPaperFlush] = Copy(folder + "/LPT1.PRN", folder + "/copy3");
-      std::printf("notices: %d; REINGRES %ld bytes; listing %ld bytes\n", notices, f.diskette, f.paper);
+      std::printf("notices: %d; REINGRES %ld bytes; listing %ld bytes (%ld counted)\n", notices, f.diskette, f.paper,
+                  f.paperCounted);
       std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
                   f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush);
       std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
                   f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush);
-      std::printf("option 3, listing to the LPT1 file:     %8.1f ms                    copy: %6.1f ms + flush %5.1f ms\n",
-                  f.listingMs, copyPaper, copyPaperFlush);
-      std::printf("option 3, the same listing to memory:   %8.1f ms\n", f.listingToMemoryMs);
+      std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
+                  f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush);
+      std::printf("option 3, the same listing, bytes only counted: %.1f ms\n", f.listingCountedMs);
     }
     std::fflush(stdout);
     ::_exit(0);

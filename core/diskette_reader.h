@@ -28,10 +28,14 @@ class DisketteReader {
   // so does the file's physical end; what stood before it on its line is the
   // last line. Returns false, with `line` empty, at the end of the file.
   bool Next(std::string& line);
+  // Whether the line Next gave last holds a control byte (0 to 31, or 127):
+  // a lone CR or LF, or any other. Lines that hold none need no Printable.
+  bool HeldControlBytes() const { return heldControlBytes_; }
 
  private:
   int Get();   // the next byte, or -1 at the physical end
   int Peek();  // the same without taking it
+  void Keep(std::string& line, size_t count);  // takes count bytes, keeps what fits
 
   ReadAt read_;
   std::vector<uint8_t> buffer_;
@@ -39,6 +43,7 @@ class DisketteReader {
   size_t filled_ = 0;  // bytes of the buffer that hold file data
   int64_t offset_ = 0; // where the buffer's data starts in the file
   bool ended_ = false;
+  bool heldControlBytes_ = false;
 };
 
 // A notice line's place that the summary line holds "***" in.
@@ -51,5 +56,6 @@ std::string LinePositions(std::string_view line, int first, int last);
 // The line with every control byte (0 to 31, and 127) shown as "?": bytes from
 // a damaged file must not move the printer's carriage or feed its paper.
 std::string Printable(std::string_view line);
+void MakePrintable(std::string& line);  // the same, in place
 
 }  // namespace core

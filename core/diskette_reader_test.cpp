@@ -71,6 +71,61 @@ TEST(DisketteReader, StaysAtTheEndOnceThere) {
   EXPECT_EQ(line, "");
 }
 
+TEST(DisketteReader, ControlBytesPastTheKeptPartAreDroppedButEndOfFileStillEnds) {
+  std::string kept(DisketteReader::kKeptPerLine - 1, 'x');
+  static const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // A lone CR in the last kept place is kept; the ones after it are not.
+      {kept + "\r\r\rAB\r\nNEXT\r\n", {kept + "\r", "NEXT"}},
+      {kept + "yz\x1A" "GONE\r\n", {kept + "y"}},
+      {kept + "y" + std::string(300, 'z') + "\r\n\x1A", {kept + "y"}},
+  };
+  for (const auto& c : cases) {
+    for (size_t buffer : {1, 7, 64, 4096}) EXPECT_EQ(Lines(c.bytes, buffer), c.lines) << buffer;
+  }
+}
+
+TEST(DisketteReader, TellsWhetherTheLineHeldControlBytes) {
+  std::string bytes = "PLAIN \xA4\xFF~\r\nA\rB\r\n\x7F\r\nC\nD\r\n" + std::string(300, 'x') + "\x01\r\nLAST";
+  static const bool expected[] = {false, true, true, true, false, false};
+  DisketteReader reader(
+      [&](int64_t offset, std::span<uint8_t> out) {
+        size_t from = std::min(static_cast<size_t>(offset), bytes.size());
+        size_t got = std::min(out.size(), bytes.size() - from);
+        std::copy_n(bytes.begin() + static_cast<long>(from), got, out.begin());
+        return got;
+      },
+      16);
+  std::string line;
+  for (bool held : expected) {
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(reader.HeldControlBytes(), held) << line;  // the 0x01 after the kept 255 is not held
+  }
+  EXPECT_FALSE(reader.Next(line));
+}
+
+TEST(LineHelpers, EveryControlByteBecomesAQuestionMarkWhereverItStands) {
+  // Bytes 31 and 127 are control bytes, 32, 126, 128 and 255 are not; they
+  // stand at the start, the end and across each group of eight.
+  static const struct {
+    std::string line, printed;
+  } cases[] = {
+      {"\x1F" "ABCDEF\x1F" "\x7FGHIJKLMN\x7F" "OP", "?ABCDEF??GHIJKLMN?OP"},
+      {" ~\x80\xFF ~\x80\xFF ~\x80\xFF", " ~\x80\xFF ~\x80\xFF ~\x80\xFF"},
+      {std::string(23, 'A') + "\x1A", std::string(23, 'A') + "?"},
+      {"\r\n\t\f\x1B\x7F\x7F\x7F\x7F", "?????????"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Printable(c.line), c.printed);
+    std::string inPlace = c.line;
+    MakePrintable(inPlace);
+    EXPECT_EQ(inPlace, c.printed);
+  }
+}
+
 TEST(LineHelpers, SummaryLinePositionsAndPrintableBytes) {
   EXPECT_TRUE(IsSummaryLine("*************   000002"));
   EXPECT_FALSE(IsSummaryLine("A1234567895123"));

@@ -1,5 +1,8 @@
 #include "core/formats.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace core {
 namespace {
 
@@ -36,6 +39,8 @@ Field NumberField(std::string_view pattern, size_t at) {
   return field;
 }
 
+bool CanOpenField(char c) { return c == '#' || c == '&' || c == '\\'; }
+
 Field FieldAt(std::string_view pattern, size_t at) {
   switch (pattern[at]) {
     case '#': return NumberField(pattern, at);
@@ -47,68 +52,121 @@ Field FieldAt(std::string_view pattern, size_t at) {
   }
 }
 
-std::string WithThousands(std::string digits) {
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-  return digits;
-}
+// The digits of any long, with a comma for every three and the sign.
+struct NumberText {
+  char text[32];
+  size_t size = 0;
+  std::string_view Text() const { return {text, size}; }
+};
 
-std::string Magnitude(long value) {
+// The value's digits, a "-" in front when negative, a comma between every
+// three from the right when asked for.
+NumberText Digits(long value, bool thousands) {
+  NumberText number;
   unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  return std::to_string(magnitude);
-}
-
-std::string FormatNumber(long value, const Field& field) {
-  std::string digits = Magnitude(value);
-  if (field.thousands) digits = WithThousands(digits);
-  if (value < 0) digits.insert(0, "-");
-  if (digits.size() > field.length) return "%" + digits;
-  return std::string(field.length - digits.size(), ' ') + digits;
-}
-
-std::string FormatValueIn(const FormatValue& value, const Field& field) {
-  if (field.kind == Field::kNumber) {
-    if (const long* number = std::get_if<long>(&value)) return FormatNumber(*number, field);
-    return std::string(std::get<std::string_view>(value));
+  char* out = number.text;
+  if (value < 0) *out++ = '-';
+  if (!thousands) {
+    number.size = static_cast<size_t>(std::to_chars(out, std::end(number.text), magnitude).ptr - number.text);
+    return number;
   }
-  if (const long* number = std::get_if<long>(&value)) return PlainNumber(*number);
+  char digits[24];
+  auto count = static_cast<size_t>(std::to_chars(digits, std::end(digits), magnitude).ptr - digits);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) *out++ = ',';
+    *out++ = digits[i];
+  }
+  number.size = static_cast<size_t>(out - number.text);
+  return number;
+}
+
+void AppendNumber(std::string& out, long value, const Field& field) {
+  NumberText number = Digits(value, field.thousands);
+  std::string_view text = number.Text();
+  if (text.size() > field.length) {
+    out += '%';
+  } else {
+    out.append(field.length - text.size(), ' ');
+  }
+  out += text;
+}
+
+void AppendPlainNumber(std::string& out, long value) {
+  if (value >= 0) out += ' ';
+  out += Digits(value, false).Text();
+  out += ' ';
+}
+
+void AppendValueIn(std::string& out, const FormatValue& value, const Field& field) {
+  const long* number = std::get_if<long>(&value);
+  if (field.kind == Field::kNumber) {
+    if (number != nullptr) return AppendNumber(out, *number, field);
+    out += std::get<std::string_view>(value);
+    return;
+  }
+  if (number != nullptr) return AppendPlainNumber(out, *number);
   std::string_view text = std::get<std::string_view>(value);
-  if (field.kind == Field::kWholeText) return std::string(text);
-  return Fixed(text, static_cast<int>(field.length));
+  if (field.kind == Field::kWholeText) {
+    out += text;
+  } else {
+    AppendFixed(out, text, static_cast<int>(field.length));
+  }
 }
 
 }  // namespace
 
-std::string Using(std::string_view pattern, std::initializer_list<FormatValue> values) {
-  std::string out;
+void AppendUsing(std::string& out, std::string_view pattern, std::initializer_list<FormatValue> values) {
   const FormatValue* next = values.begin();
   for (size_t at = 0; at < pattern.size();) {
     Field field = FieldAt(pattern, at);
     if (field.kind == Field::kNone) {
-      out += pattern[at++];
+      // The plain text up to the next character that could open a field goes at once.
+      size_t plain = at + 1;
+      while (plain < pattern.size() && !CanOpenField(pattern[plain])) ++plain;
+      out.append(pattern.substr(at, plain - at));
+      at = plain;
       continue;
     }
     if (next == values.end()) break;
-    out += FormatValueIn(*next++, field);
+    AppendValueIn(out, *next++, field);
     at += field.length;
   }
+}
+
+std::string Using(std::string_view pattern, std::initializer_list<FormatValue> values) {
+  std::string out;
+  out.reserve(pattern.size());
+  AppendUsing(out, pattern, values);
   return out;
 }
 
 std::string PlainNumber(long value) {
-  return (value < 0 ? "-" : " ") + Magnitude(value) + " ";
-}
-
-std::string Fixed(std::string_view text, int width) {
-  if (width <= 0) return "";
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
+  std::string out;
+  AppendPlainNumber(out, value);
   return out;
 }
 
+std::string Fixed(std::string_view text, int width) {
+  std::string out;
+  AppendFixed(out, text, width);
+  return out;
+}
+
+void AppendFixed(std::string& out, std::string_view text, int width) {
+  if (width <= 0) return;
+  const size_t columns = static_cast<size_t>(width);
+  const size_t copied = text.size() < columns ? text.size() : columns;
+  out.append(text.data(), copied);
+  out.append(columns - copied, ' ');
+}
+
 std::string ZeroFilled(long value, int width) {
-  std::string digits = std::to_string(value < 0 ? 0 : value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-  return digits;
+  NumberText number = Digits(value < 0 ? 0 : value, false);
+  std::string_view digits = number.Text();
+  std::string out;
+  if (static_cast<int>(digits.size()) < width) out.assign(static_cast<size_t>(width) - digits.size(), '0');
+  out += digits;
+  return out;
 }
 
 }  // namespace core

@@ -23,6 +23,9 @@ using FormatValue = std::variant<long, std::string_view>;
 // A text given to a number field is printed as "&" prints it, a number given to
 // a text field as PlainNumber prints it.
 std::string Using(std::string_view pattern, std::initializer_list<FormatValue> values);
+// The same, added to the end of `out`: a line made of several parts is built
+// in one string.
+void AppendUsing(std::string& out, std::string_view pattern, std::initializer_list<FormatValue> values);
 
 // A number printed without a template: the sign position (a space when not
 // negative), the digits, one space. 7 -> " 7 ", -7 -> "-7 ".
@@ -30,6 +33,7 @@ std::string PlainNumber(long value);
 
 // Text left-justified in `width` columns, padded with spaces or cut.
 std::string Fixed(std::string_view text, int width);
+void AppendFixed(std::string& out, std::string_view text, int width);
 
 // Decimal digits, no sign, zeros in front up to `width` (7 -> "000007" for 6).
 // A negative value counts as 0.

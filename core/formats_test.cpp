@@ -64,6 +64,23 @@ TEST(Using, MismatchedValuesStillPrint) {
   EXPECT_EQ(Using("[&]", {42L}), "[ 42 ]");
 }
 
+TEST(Using, NegativeNumbersTakeTheirCommasAfterTheSign) {
+  EXPECT_EQ(Using("#,###", {-1234L}), "%-1,234");
+  EXPECT_EQ(Using("##,###", {-1234L}), "-1,234");
+  EXPECT_EQ(Using("#,###,###,###,###,###,###", {-9223372036854775807L - 1}), "%-9,223,372,036,854,775,808");
+  EXPECT_EQ(PlainNumber(-9223372036854775807L - 1), "-9223372036854775808 ");
+}
+
+TEST(Using, AppendsAfterWhatTheLineAlreadyHolds) {
+  std::string line = "  51";
+  AppendUsing(line, "  \\   \\ ###", {"GARCIA", 7L});
+  AppendFixed(line, "LOPEZ", 3);
+  AppendFixed(line, "X", 0);
+  EXPECT_EQ(line, "  51  GARCI   7LOP");
+  AppendUsing(line, "|& &", {"A"});  // stops at the field without a value, as Using does
+  EXPECT_EQ(line, "  51  GARCI   7LOP|A ");
+}
+
 TEST(PlainNumber, TakesASignPositionAndATrailingSpace) {
   EXPECT_EQ(PlainNumber(7), " 7 ");
   EXPECT_EQ(PlainNumber(0), " 0 ");

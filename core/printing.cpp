@@ -1,7 +1,9 @@
 #include "core/printing.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/entry.h"
 #include "core/diskette_file.h"
@@ -19,6 +21,8 @@ using recovery::Statement;
 
 constexpr int kDetailLinesPerPage = 50;
 constexpr int64_t kShortestUsableFile = 168;
+// The file is read in pieces as large as those the export writes it in.
+constexpr size_t kReadBytes = 64 * 1024;
 
 // The diskette file opened for reading, if it is there and long enough.
 class ListedFile {
@@ -38,7 +42,12 @@ class ListedFile {
          [&] { return file_.Use([&](int h) { return session_.machine.files.Length(h, length); }); });
     return length >= kShortestUsableFile && reader_.Next(firstLine);
   }
-  bool Next(std::string& line) { return reader_.Next(line); }
+  // The next line as it is printed (see Printable).
+  bool NextPrintable(std::string& line) {
+    if (!reader_.Next(line)) return false;
+    if (reader_.HeldControlBytes()) MakePrintable(line);
+    return true;
+  }
   void Close() {
     Step(recovery::kListingCloseFile, [&] { return file_.Close(); });
   }
@@ -57,7 +66,7 @@ class ListedFile {
 
   CaptureSession& session_;
   DriveFile file_;
-  DisketteReader reader_{[this](int64_t offset, std::span<uint8_t> out) { return Read(offset, out); }};
+  DisketteReader reader_{[this](int64_t offset, std::span<uint8_t> out) { return Read(offset, out); }, kReadBytes};
 };
 
 // The pages sent to the printer, each line one retried unit.
@@ -68,19 +77,21 @@ class Listing {
   void Print(ListedFile& file, const std::string& firstLine) {
     Step(recovery::kListingBeginJob, [&] { return Printer().BeginJob(); });
     NewPage();
-    std::string last = firstLine;
-    if (!IsSummaryLine(firstLine)) {
-      Detail(firstLine);
-      for (std::string line;;) {
-        if (lines_ == kDetailLinesPerPage) NewPage();
-        if (!file.Next(line)) break;
-        last = line;
-        if (IsSummaryLine(line)) break;
+    // `line` ends as the last line read, printable; two buffers swap so that
+    // no line is copied or allocated again. A printable line is a summary line
+    // when the line read is: "*" is not a control byte.
+    std::string line = Printable(firstLine);
+    if (!IsSummaryLine(line)) {
+      for (std::string next;;) {
         Detail(line);
+        if (lines_ == kDetailLinesPerPage) NewPage();
+        if (!file.NextPrintable(next)) break;
+        line.swap(next);
+        if (IsSummaryLine(line)) break;
       }
     }
     Line(recovery::kListingEmptyLine, "");
-    Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(Printable(last), 57, 62)));
+    Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
     Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
   }
@@ -92,18 +103,19 @@ class Listing {
   void Step(Statement statement, Operation operation) {
     RunDeviceStep(session_.recovery, statement, operation);
   }
-  void Line(Statement statement, const std::string& text) {
-    std::string unit = text + "\r\n";
-    Step(statement, [&] { return Printer().Write(unit); });
+  // The line and its CR LF are sent as one unit, made in the line's own string.
+  void Line(Statement statement, std::string line) {
+    line += "\r\n";
+    Step(statement, [&] { return Printer().Write(line); });
   }
   void NewPage() {
     if (inputs_.page != 0) Step(recovery::kListingFormFeed, [&] { return Printer().Write("\f"); });
     ++inputs_.page;
     lines_ = 0;
-    for (const std::string& line : Hooks().pageHeader(inputs_)) Line(recovery::kListingHeaderLine, line);
+    for (std::string& line : Hooks().pageHeader(inputs_)) Line(recovery::kListingHeaderLine, std::move(line));
   }
-  void Detail(const std::string& line) {
-    Line(recovery::kListingDetailLine, Hooks().detailLine(sequence_, Printable(line)));
+  void Detail(std::string_view line) {
+    Line(recovery::kListingDetailLine, Hooks().detailLine(sequence_, line));
     ++sequence_;
     ++lines_;
   }

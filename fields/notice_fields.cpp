@@ -1,5 +1,7 @@
 #include "fields/notice_fields.h"
 
+#include <algorithm>
+
 #include "fields/field_editor.h"
 
 namespace fields {
@@ -8,7 +10,6 @@ namespace {
 constexpr int kFrameColumn = 43;
 constexpr int kFieldColumn = 46;
 constexpr size_t kNameLength = 27;
-constexpr size_t kFullNameLength = 50;
 
 std::string Trimmed(std::string_view text) {
   auto first = text.find_first_not_of(' ');
@@ -94,13 +95,24 @@ std::string MaternalSurnameField(console::Console& console, int row) {
 
 std::string GivenNameField(console::Console& console, int row) { return RequiredName(console, row); }
 
+void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given) {
+  char* to = out;
+  char* const end = out + kFullNameLength;
+  std::fill(out, end, ' ');
+  for (std::string_view part : {paternal, maternal, given}) {
+    const size_t last = part.find_last_not_of(' ');
+    const std::string_view kept = last == std::string_view::npos ? std::string_view() : part.substr(0, last + 1);
+    to += kept.copy(to, static_cast<size_t>(end - to));
+    if (to == end) return;
+    ++to;  // the space between two names
+    if (to == end) return;
+  }
+}
+
 std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
-  auto withoutTrailing = [](std::string_view text) {
-    auto last = text.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
-  };
-  std::string full = withoutTrailing(paternal) + ' ' + withoutTrailing(maternal) + ' ' + withoutTrailing(given);
-  return Padded(full.substr(0, kFullNameLength), kFullNameLength);
+  std::string full(kFullNameLength, ' ');
+  WriteFullName(full.data(), paternal, maternal, given);
+  return full;
 }
 
 std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, int row) {

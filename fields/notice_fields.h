@@ -16,8 +16,12 @@ namespace fields {
 std::string PaternalSurnameField(console::Console& console, int row);
 std::string MaternalSurnameField(console::Console& console, int row);
 std::string GivenNameField(console::Console& console, int row);
-// The three names joined for the listings, 50 characters.
+// The three names joined for the listings, 50 characters: each without its
+// trailing spaces, one space between two, cut to 50, padded with spaces.
 std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given);
+inline constexpr int kFullNameLength = 50;
+// The same into 50 characters of a line being built, without allocating.
+void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given);
 
 // One digit: worker type 1-3, salary type 0-2.
 std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, int row = 12);

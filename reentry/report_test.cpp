@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/formats.h"
 #include "core/printing.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
@@ -78,6 +79,40 @@ TEST(ReentryDetailLine, ZeroSalaryPrintsBlankAndShortLinesDoNotShift) {
   std::string detail = ReentryDetailLine(10000, "A123456789" "5" "987");
   EXPECT_EQ(detail.substr(0, 21), "%10000  987          ");
   EXPECT_EQ(detail.size(), 155u);
+}
+
+TEST(ReentryDetailLine, JoinsTheNamesWithoutTheirTrailingSpacesInFiftyColumns) {
+  static const struct {
+    std::string_view paternal, maternal, given;
+    std::string_view name;  // columns 42 to 91
+  } cases[] = {
+      {"GARCIA", "LOPEZ", "JUAN CARLOS", "GARCIA LOPEZ JUAN CARLOS                          "},
+      {"GARCIA", "", "JUAN", "GARCIA  JUAN                                      "},
+      {"", "", "", "                                                  "},
+      {" DE LA O", "MA. DEL  MAR", "ANA", " DE LA O MA. DEL  MAR ANA                         "},
+      // Cut at fifty: the given name loses its end, then the space before it.
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZA", "BCDEFGHIJKLMNOPQRSTU", "JUAN",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZA BCDEFGHIJKLMNOPQRSTU J"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZA", "BCDEFGHIJKLMNOPQRSTUV", "JUAN",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZA BCDEFGHIJKLMNOPQRSTUV "},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZA", "BCDEFGHIJKLMNOPQRSTUVWXYZAB", "JUAN",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZA BCDEFGHIJKLMNOPQRSTUVW"},
+  };
+  for (const auto& c : cases) {
+    std::string line(kLine);
+    line.replace(22, 81, core::Fixed(c.paternal, 27) + core::Fixed(c.maternal, 27) + core::Fixed(c.given, 27));
+    std::string detail = ReentryDetailLine(1, line);
+    EXPECT_EQ(detail.substr(41, 50), c.name) << c.paternal << "/" << c.maternal << "/" << c.given;
+    EXPECT_EQ(detail.substr(91, 15), "   $ 0123.45   ");  // what follows stays in place
+  }
+}
+
+TEST(ReentryDetailLine, ALineCutInTheSalaryPrintsTheDigitsItHolds) {
+  std::string_view line = kLine.substr(0, 105);  // salary digits "01" only
+  EXPECT_EQ(ReentryDetailLine(3, line),
+            "   3  1234567890  3                      GARCIA  JUAN CARLOS                                  $ 01  ." +
+                std::string(52, ' '));
+  EXPECT_EQ(ReentryDetailLine(3, kLine.substr(0, 103)).substr(93, 13), std::string(13, ' '));
 }
 
 TEST(ReentryTotalLine, PrintsTheSixCharactersOfTheCount) {
