@@ -4,10 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "console/entry.h"
 #include "core/drive_file.h"
 #include "core/formats.h"
 #include "core/notice_reader.h"
-#include "console/entry.h"
+#include "core/screen_text.h"
 #include "core/title_row.h"
 #include "platform/device_codes.h"
 
@@ -218,16 +219,6 @@ std::string TemporaryDisketteName(std::string_view finalName) {
   return std::string(finalName.substr(0, finalName.find('.'))) + ".$$$";
 }
 
-char AskSOrNInBlank(console::Console& con, int row, int column, std::string_view question) {
-  int blank = column + static_cast<int>(question.size()) - 2;
-  for (;;) {
-    console::WriteAt(con, row, column, question);
-    con.Beep();
-    std::string answer = console::PositionalEntry(con, 1, row, blank);
-    if (answer == "S" || answer == "N") return answer[0];
-  }
-}
-
 void WaitForContinue(console::Console& con, int row) {
   console::WriteAt(con, row, 28, "OPRIMA (S) PARA CONTINUAR.");
   for (;;) {
@@ -263,7 +254,7 @@ void DisketteFileProcedure(CaptureSession& session) {
   if (!texts.noticeCountLine.text.empty())
     console::WriteAt(con, texts.noticeCountLine.row, texts.noticeCountLine.column,
                      Using(texts.noticeCountLine.text, {static_cast<long>(header.noticeCount)}));
-  if (AskSOrNInBlank(con, 14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )") == 'N') return;
+  if (AskSOrN(con, {14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )"}, true) == 'N') return;
 
   ShowHighlighted(con, texts.insertToWrite);
   WaitForContinue(con, 18);

@@ -28,11 +28,6 @@ void DisketteFileProcedure(CaptureSession& session);
 // "REINGRES" -> "REINGRES.$$$", "BAJAS02.DAT" -> "BAJAS02.$$$".
 std::string TemporaryDisketteName(std::string_view finalName);
 
-// Writes the question (ending in "( )") at (row, column), beeps and reads one
-// character with PositionalEntry in its blank, until the answer is S or N in
-// either case. Returns 'S' or 'N'.
-char AskSOrNInBlank(console::Console& console, int row, int column, std::string_view question);
-
 // Writes "OPRIMA (S) PARA CONTINUAR." at (row, 28) and beeps until S or s is
 // typed; every other key is ignored. Options 2 and 3 wait on it for the diskette.
 void WaitForContinue(console::Console& console, int row);

@@ -9,6 +9,7 @@
 #include "core/diskette_file.h"
 #include "core/diskette_reader.h"
 #include "core/drive_file.h"
+#include "core/screen_text.h"
 #include "core/title_row.h"
 
 namespace core {
@@ -196,7 +197,7 @@ void PrintingProcedure(CaptureSession& session) {
     ShowForeignDiskette(session);
     return;
   }
-  if (AskSOrNInBlank(con, 15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") == 'N') {
+  if (AskSOrN(con, {15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )"}, true) == 'N') {
     file.Close();
     return;
   }
