@@ -1,9 +1,15 @@
 #!/bin/sh
-# Runs the crash explorer on the work-file story: records the workload's file
+# Runs the crash explorer on both stories: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
 #
+#   work file: create, capture, correct, delete, rebuild; no stored notice lost.
+#   export:    option 2 writing REINGRES to drive A (a folder under the data
+#              folder) and rebuilding, from a work file made before the
+#              recording as an earlier run left it; no notice of the work file
+#              lost and never a partial file under the final name on drive A.
+#
 #   crash/run.sh [BUILD_DIR]       (default: build under the repository)
-# Needs python3 and strace. Exits 0 only when no state loses a stored notice.
+# Needs python3 and strace. Exits 0 only when both stories report nothing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -14,7 +20,15 @@ workload=$build/bin/crash_workload
 
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
-mkdir "$run/data"
-python3 "$explorer/record.py" --dir data="$run/data" -o "$run/trace.json" -- "$workload" run "$run/data"
-CRASH_WORKLOAD=$workload PYTHONPATH=$here \
-  python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" checker:check
+
+# story PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares nothing.
+story() {
+  rm -rf "$run/data" && mkdir "$run/data"
+  [ "$1" = - ] || "$workload" "$1" "$run/data"
+  python3 "$explorer/record.py" --dir data="$run/data" -o "$run/trace.json" -- "$workload" "$2" "$run/data"
+  CRASH_WORKLOAD=$workload PYTHONPATH=$here \
+    python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" "checker:$3"
+}
+
+story - run check
+story prepare-export export check_export

@@ -14,7 +14,7 @@ ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 
 # Every crash and power-cut state of the work file's and the export's file
 # operations must keep every stored notice.
-for story in "$top"/crash/run*.sh; do sh "$story" "$top/build"; done
+sh "$top/crash/run.sh" "$top/build"
 
 cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 ninja -C "$top/build-sanitize"
