@@ -19,7 +19,7 @@ LinePositions::LinePositions(std::string_view line) : bytes_(line.data()) {
 }
 
 void PutColumns(char* blank, std::span<const ListingColumn> columns, const LinePositions& line) {
-  for (const ListingColumn& column : columns) line.Of(column).copy(blank + column.at, column.Width());
+  for (const ListingColumn& column : columns) std::memcpy(blank + column.at, line.Of(column).data(), column.Width());
 }
 
 void PutFullName(char* blank, const LinePositions& line) {
