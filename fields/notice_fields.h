@@ -50,7 +50,7 @@ std::string SocialSecurityNumberField(console::Console& console, const FieldPlac
 // Asked until the digit typed is `expected`.
 std::string CheckDigitField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place,
                             char expected);
-// 18 characters; 18 spaces when left empty.
+// Up to 18 characters; empty when left empty (the record then holds spaces).
 std::string PopulationKeyField(console::Console& console, const FieldPlace& place);
 // The ten cells as typed: spaces where nothing was typed.
 std::string WorkerKeyField(console::Console& console, const FieldPlace& place);
