@@ -13,7 +13,6 @@ using console::ClearRow;
 using console::WriteAt;
 
 constexpr int kReturnToMenu = 9999;
-constexpr int kFirstFieldRow = 4;  // DataNumber n stands on row n + 3
 
 void DrawStatusLines(CaptureSession& session) {
   console::Console& con = session.console;
@@ -59,10 +58,9 @@ bool DrawNoticeScreen(CaptureSession& session) {
 
 void ShowDataNumbers(CaptureSession& session) {
   const ProgramProfile& profile = session.profile;
-  for (int n = 1; n <= profile.HighestDataNumber(); ++n)
-    console::ShowMessageInline(
-        session.console, kFirstFieldRow + n - 1, 39,
-        Using("(" + std::string(static_cast<size_t>(profile.dataNumberDigits), '#') + ")", {long{n}}));
+  const std::string pattern = "(" + std::string(static_cast<size_t>(profile.dataNumberDigits), '#') + ")";
+  for (const NoticeField& field : profile.noticeScreen->fields)
+    console::ShowMessageInline(session.console, field.place.row, 39, Using(pattern, {long{field.dataNumber}}));
 }
 
 int AskDataNumber(CaptureSession& session) {
