@@ -4,27 +4,15 @@
 // carries its constants and the employer's guide number.
 #pragma once
 
-#include "core/notice_lines.h"
-#include "core/records.h"
+#include "core/worker_notice.h"
 
 namespace reentry {
 
 namespace field {
-using namespace core::notice;  // the first 92 bytes every program shares
-inline constexpr int kSalary = 92, kSalaryLength = 6;
-inline constexpr int kZeros = 98, kZerosLength = 6;
-inline constexpr int kWorkerType = 104, kWorkerTypeLength = 1;
-inline constexpr int kSalaryType = 105, kSalaryTypeLength = 1;
-inline constexpr int kReducedWeek = 106, kReducedWeekLength = 1;
-inline constexpr int kMovementDate = 107, kMovementDateLength = 8;
-inline constexpr int kUmf = 115, kUmfLength = 3;
+using namespace core::worker_notice;
+inline constexpr int kUmf = kProgramPart, kUmfLength = 3;
 inline constexpr int kReserved = 118, kReservedLength = 9;
-inline constexpr int kWorkerKey = 127, kWorkerKeyLength = 10;
-inline constexpr int kReservedBeforeKey = 137, kReservedBeforeKeyLength = 1;
-inline constexpr int kPopulationKey = 138, kPopulationKeyLength = 18;
-inline constexpr int kReservedLast = 156, kReservedLastLength = 1;
 static_assert(kUmf + kUmfLength == kReserved && kReserved + kReservedLength == kWorkerKey);
-static_assert(kReservedLast + kReservedLastLength == core::kRecordLength);
 }  // namespace field
 
 // The first 118 bytes stand at positions 12 to 129 as they are stored.
@@ -51,14 +39,8 @@ inline constexpr core::RecordSpan kRebuildFields[] = {
 inline constexpr auto kRebuildRuns = core::Joined(kRebuildFields);
 inline constexpr auto kRebuildCopy = kRebuildRuns.Runs();
 
-inline constexpr core::RecordSpan kDeletionMark[] = {
-    {field::kSocialSecurity, field::kSocialSecurityLength},
-    {field::kCheckDigit, field::kCheckDigitLength},
-    {field::kPopulationKey, field::kPopulationKeyLength},
-};
-
 inline constexpr auto ReentryDisketteLine = core::NoticeLineOf<kNoticeLine>;
 inline constexpr auto ReentryRebuildCopy = core::CopySpansOf<kRebuildCopy>;
-inline constexpr auto ReentryMarkDeleted = core::BlankSpansOf<kDeletionMark>;
+inline constexpr auto ReentryMarkDeleted = core::BlankSpansOf<core::worker_notice::kDeletionMark>;
 
 }  // namespace reentry

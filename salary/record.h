@@ -1,35 +1,18 @@
-// TORVELIS's notice record. Its byte positions are PELDRANO's, but where
-// PELDRANO keeps its UMF number and two reserved bytes, TORVELIS has five
-// reserved bytes. Offset o of the record is position o + 12 of its diskette line.
+// TORVELIS's notice record: the fields it shares with PELDRANO's record, and
+// where PELDRANO keeps its UMF number and two reserved bytes, twelve reserved
+// bytes up to the worker key. Offset o is position o + 12 of the diskette line.
 #pragma once
 
-#include "core/notice_lines.h"
-#include "core/records.h"
+#include "core/worker_notice.h"
 
 namespace salary {
 
 namespace field {
-using namespace core::notice;  // the first 92 bytes every program shares
-inline constexpr int kSalary = 92, kSalaryLength = 6;
-inline constexpr int kZeros = 98, kZerosLength = 6;
-inline constexpr int kWorkerType = 104, kWorkerTypeLength = 1;
-inline constexpr int kSalaryType = 105, kSalaryTypeLength = 1;
-inline constexpr int kReducedWeek = 106, kReducedWeekLength = 1;
-inline constexpr int kMovementDate = 107, kMovementDateLength = 8;
-inline constexpr int kReserved = 115, kReservedLength = 12;
-inline constexpr int kWorkerKey = 127, kWorkerKeyLength = 10;
-inline constexpr int kReservedBeforeKey = 137, kReservedBeforeKeyLength = 1;
-inline constexpr int kPopulationKey = 138, kPopulationKeyLength = 18;
-inline constexpr int kReservedLast = 156, kReservedLastLength = 1;
-static_assert(kMovementDate + kMovementDateLength == kReserved && kReserved + kReservedLength == kWorkerKey);
-static_assert(kPopulationKey + kPopulationKeyLength == kReservedLast);
-static_assert(kReservedLast + kReservedLastLength == core::kRecordLength);
+using namespace core::worker_notice;
+inline constexpr int kReserved = kProgramPart, kReservedLength = 12;
+static_assert(kReserved + kReservedLength == kWorkerKey);
 }  // namespace field
 
-inline constexpr core::RecordSpan kDeletionMark[] = {
-    {field::kSocialSecurity, field::kSocialSecurityLength},
-    {field::kCheckDigit, field::kCheckDigitLength},
-    {field::kPopulationKey, field::kPopulationKeyLength},
-};
+inline constexpr auto& kDeletionMark = core::worker_notice::kDeletionMark;
 
 }  // namespace salary
