@@ -29,11 +29,17 @@ std::string Shown(const Record& notice, const NoticeField& field) {
   return value;
 }
 
-bool Run(CaptureSession& session, const NoticeField& field) {
+bool TypeOne(CaptureSession& session, const NoticeField& field) {
   if (!field.type(session, field)) return false;
+  if (field.clearsMessageRowsAfter) console::ClearMessageRows(session.console);
+  return true;
+}
+
+bool Run(CaptureSession& session, const NoticeField& field) {
+  if (!TypeOne(session, field)) return false;
   if (field.alsoAsks == 0) return true;
   const NoticeField* next = ScreenOf(session).Field(field.alsoAsks);
-  return next == nullptr || next->type(session, *next);
+  return next == nullptr || TypeOne(session, *next);
 }
 
 bool AskedByAnother(const NoticeScreen& screen, int dataNumber) {

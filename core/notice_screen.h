@@ -38,6 +38,8 @@ struct NoticeField {
   // correcting (the check digit after the social security number); the
   // in-order pass does not type it again on its own.
   int alsoAsks = 0;
+  // Rows 18 to 21 are cleared once the field has its value.
+  bool clearsMessageRowsAfter = false;
 };
 
 // A line of the deletion screen: its label and ": (" + the value + ")" at

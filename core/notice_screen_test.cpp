@@ -26,7 +26,7 @@ constexpr NoticeField kFields[] = {
     {.dataNumber = 2, .labelColumn = 20, .label = "DOS", .stored = {92, 6}, .type = Typing, .place = {.row = 5},
      .shown = StoredShown::kSalaryWithPoint},
     {.dataNumber = 3, .labelColumn = 20, .label = "TRES", .stored = {98, 6}, .type = Typing, .place = {.row = 6},
-     .shown = StoredShown::kSalaryWithPointOrZero},
+     .shown = StoredShown::kSalaryWithPointOrZero, .clearsMessageRowsAfter = true},
 };
 constexpr NoticeConstant kConstants[] = {{{104, 3}, "ABC"}};
 constexpr NoticeScreen kScreen{.fields = kFields, .commonDateRow = 6, .constants = kConstants};
@@ -66,6 +66,16 @@ TEST(NoticeScreenTable, TheInOrderPassTypesAFollowerRightAfterItsLeaderOnce) {
         << c.what;
     EXPECT_EQ(kept, c.kept) << c.what;
     EXPECT_EQ(typed, c.order) << c.what;
+  }
+}
+
+TEST(NoticeScreenTable, AFieldThatSaysSoClearsTheMessageRowsOnceTyped) {
+  for (int correcting : {2, 3}) {
+    TestSession t(Profile(), Keys("5\r"));
+    console::WriteAt(t.console, 20, 1, "MENSAJE");
+    t.session.correcting = correcting;
+    EXPECT_TRUE(t.Run([](CaptureSession& s) { CorrectField(s); }));
+    EXPECT_EQ(t.At(20, 1, 7), correcting == 3 ? "       " : "MENSAJE") << correcting;
   }
 }
 
