@@ -30,7 +30,6 @@ class LinePositions {
   std::string_view Of(const ListingColumn& column) const {
     return {bytes_ + column.first - 1, column.Width()};
   }
-  std::string_view Of(int first, int last) const { return Of({0, first, last}); }
 
  private:
   const char* bytes_;

@@ -70,8 +70,9 @@ TEST(NoticeScreenTable, TheInOrderPassTypesAFollowerRightAfterItsLeaderOnce) {
 }
 
 TEST(NoticeScreenTable, AFieldThatSaysSoClearsTheMessageRowsOnceTyped) {
+  const ProgramProfile profile = Profile();  // the session holds it by reference
   for (int correcting : {2, 3}) {
-    TestSession t(Profile(), Keys("5\r"));
+    TestSession t(profile, Keys("5\r"));
     console::WriteAt(t.console, 20, 1, "MENSAJE");
     t.session.correcting = correcting;
     EXPECT_TRUE(t.Run([](CaptureSession& s) { CorrectField(s); }));
@@ -101,8 +102,9 @@ TEST(NoticeScreenTable, AStoredNoticeShowsEachValueAsItsRowSays) {
 }
 
 TEST(NoticeScreenTable, LabelsAndTheCommonDateOnlyWhenOneIsSet) {
+  const ProgramProfile profile = Profile();
   for (const std::string date : {std::string(8, ' '), std::string("15011996")}) {
-    TestSession t(Profile());
+    TestSession t(profile);
     t.session.commonMovementDate = date;
     DrawNoticeLabels(t.session);
     EXPECT_EQ(t.At(4, 20, 3), "UNO");
