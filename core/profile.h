@@ -1,7 +1,7 @@
 // Everything by which the three capture programs differ inside the core: names,
 // titles, file names, filler, texts that move or change wording, small switches
-// named after the behaviour, the notice screen as a table, and the hooks. The core never asks which
-// program it is running.
+// named after the behaviour, the notice screen as a table, and the hooks. The
+// core never asks which program it is running.
 #pragma once
 
 #include <string>
