@@ -38,6 +38,25 @@ std::string SalaryWithPoint(std::string_view stored) {
   return std::string(stored.substr(0, 4)) + "." + std::string(stored.substr(4, 2));
 }
 
+// Made again for every page, up to 656 of them: each line is built in its own
+// string and moved into place.
+std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& in) {
+  std::vector<std::string> lines;
+  lines.reserve(9);
+  lines.emplace_back(layout.title).append(in.screenDate);
+  lines.emplace_back();
+  lines.push_back(Using(layout.namePattern, {in.employerName}));
+  std::string& numbers = lines.emplace_back();
+  numbers.reserve(128);
+  AppendUsing(numbers, layout.registrationPattern, {in.registration, in.checkDigit});
+  AppendUsing(numbers, layout.guidePattern, {in.guideFirst, in.guideSecond});
+  AppendUsing(numbers, layout.pagePattern, {static_cast<long>(in.page)});
+  lines.emplace_back();
+  lines.emplace_back();
+  for (std::string_view heading : layout.columnHeadings) lines.emplace_back(heading);
+  return lines;
+}
+
 // Made for every notice of the listing, so in one string with its pieces
 // copied in place. Its room takes a sequence number too wide for its columns
 // and the CR LF the printer adds.

@@ -7,6 +7,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/profile.h"
 
 namespace core {
 
@@ -58,6 +61,20 @@ void PutFullName(char* blank, const LinePositions& line);
 // " $ 0123.45   " for a stored 012345 over 13 columns that start as spaces;
 // left blank when it is not above zero.
 void PutSalary(char* blank, std::string_view stored);
+
+// A listing's page header of nine lines: the title and the screen date, an empty
+// line, the employer's name, the numbers line, two empty lines and the three
+// lines of column headings. The patterns are core/formats.h templates.
+struct PageHeaderLayout {
+  std::string_view title;
+  std::string_view namePattern;  // takes the employer's name
+  // The numbers line is these three printed one after the other; they take the
+  // registration number and its check digit, the guide number's two parts, and
+  // the page number.
+  std::string_view registrationPattern, guidePattern, pagePattern;
+  std::string_view columnHeadings[3];
+};
+std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
 
 // The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
 std::string SalaryWithPoint(std::string_view stored);

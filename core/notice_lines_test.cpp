@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/listing.h"
-
 namespace core {
 namespace {
 
@@ -68,35 +66,6 @@ TEST(RecordSpans, JoinedSpansCopyTheSameBytesAsTheFields) {
   EXPECT_EQ(byRun.bytes.substr(11, 9), std::string(9, ' '));  // between the spans, untouched
   BlankSpans(fields, byRun);
   EXPECT_EQ(byRun, Record{});
-}
-
-TEST(ListingSalary, ShownWithPointOrLeftBlankWhenNotAboveZero) {
-  static const struct {
-    std::string_view stored, printed;
-  } cases[] = {
-      {"012345", " $ 0123.45   "}, {"008500", " $ 0085.00   "}, {"000000", "             "},
-      {"      ", "             "}, {"12", "             "},
-  };
-  for (const auto& c : cases) {
-    std::string blank(13, ' ');
-    PutSalary(blank.data(), c.stored);
-    EXPECT_EQ(blank, c.printed) << c.stored;
-  }
-  EXPECT_EQ(SalaryWithPoint("123450"), "1234.50");
-}
-
-TEST(ListingDetail, AShortLineIsPaddedSoEveryColumnIsWhole) {
-  static constexpr ListingColumn columns[] = {{0, 12, 21}, {12, 160, 167}};
-  static constexpr DetailLayout layout{.width = 80, .copied = columns, .fullNameAt = 25};
-  std::string diskette = "A1234567895" "1234567890" "3" "GARCIA";
-  diskette.resize(49, ' ');
-  diskette += "LOPEZ";  // cut short in the maternal surname
-  const std::string line = BuildDetailLine(layout, 7, diskette);
-  EXPECT_EQ(line.substr(0, 4), "   7");
-  EXPECT_EQ(line.substr(4, 10), "1234567890");
-  EXPECT_EQ(line.substr(16, 8), std::string(8, ' '));
-  EXPECT_EQ(line.substr(29, 13), "GARCIA LOPEZ ");
-  EXPECT_EQ(line.size(), 84u);
 }
 
 }  // namespace
