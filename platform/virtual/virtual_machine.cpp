@@ -88,14 +88,60 @@ int MemoryFiles::Injected(Operation operation) {
   return code;
 }
 
+void MemoryFiles::Note(DiskChange change) {
+  if (recording_) journal_.push_back(std::move(change));
+}
+
+int MemoryFiles::NewBody(const std::string& key) {
+  int body = nextBody_++;
+  disk_.names[key] = body;
+  disk_.bodies[body].clear();
+  return body;
+}
+
+std::string& MemoryFiles::Contents(Place place, std::string_view name) {
+  std::string key = Key(place, name);
+  auto it = disk_.names.find(key);
+  return disk_.bodies[it != disk_.names.end() ? it->second : NewBody(key)];
+}
+
+void MemoryFiles::StartRecording() {
+  recording_ = true;
+  recordedFrom_ = disk_;
+  journal_.clear();
+}
+
+void MemoryFiles::Mark(std::string stage) {
+  DiskChange mark;
+  mark.kind = DiskChange::Kind::kMark;
+  mark.name = std::move(stage);
+  Note(std::move(mark));
+}
+
+void MemoryFiles::Load(const std::map<std::string, std::string>& files) {
+  open_.clear();
+  disk_ = {};
+  for (const auto& [key, bytes] : files) disk_.bodies[NewBody(key)] = bytes;
+}
+
 int MemoryFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
   if (int code = Injected(Operation::kOpen)) return code;
   std::string key = Key(place, name);
-  bool exists = files_.count(key) != 0;
-  if (mode == OpenMode::kReadOnly && !exists) return kFileNotFound;
-  if (mode == OpenMode::kCreateTruncate || !exists) files_[key].clear();
+  auto it = disk_.names.find(key);
+  if (mode == OpenMode::kReadOnly && it == disk_.names.end()) return kFileNotFound;
+  int body = 0;
+  if (it == disk_.names.end()) {
+    body = NewBody(key);
+    Note({.kind = DiskChange::Kind::kCreate, .place = place, .name = key, .body = body});
+  } else {
+    body = it->second;
+    if (mode == OpenMode::kCreateTruncate) {
+      disk_.bodies[body].clear();
+      Note({.kind = DiskChange::Kind::kTruncate, .body = body, .offset = 0});
+    }
+  }
   handle = nextHandle_++;
-  open_[handle] = {key};
+  open_[handle] = {key, body};
   return kOk;
 }
 
@@ -104,7 +150,7 @@ int MemoryFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size
   if (int code = Injected(Operation::kRead)) return code;
   auto it = open_.find(handle);
   if (it == open_.end()) return kDeviceIoError;
-  const std::string& data = files_[it->second.key];
+  const std::string& data = disk_.bodies[it->second.body];
   if (offset < static_cast<int64_t>(data.size())) {
     got = std::min(out.size(), data.size() - static_cast<size_t>(offset));
     std::copy_n(data.begin() + offset, got, out.begin());
@@ -116,9 +162,15 @@ int MemoryFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> by
   if (int code = Injected(Operation::kWrite)) return code;
   auto it = open_.find(handle);
   if (it == open_.end()) return kDeviceIoError;
-  std::string& data = files_[it->second.key];
+  std::string& data = disk_.bodies[it->second.body];
+  int64_t lengthBefore = static_cast<int64_t>(data.size());
   if (data.size() < static_cast<size_t>(offset) + bytes.size()) data.resize(static_cast<size_t>(offset) + bytes.size(), '\0');
   std::copy(bytes.begin(), bytes.end(), data.begin() + offset);
+  Note({.kind = DiskChange::Kind::kWrite,
+        .body = it->second.body,
+        .offset = offset,
+        .bytes = std::string(bytes.begin(), bytes.end()),
+        .lengthBefore = lengthBefore});
   return kOk;
 }
 
@@ -126,7 +178,7 @@ int MemoryFiles::Length(int handle, int64_t& length) {
   if (int code = Injected(Operation::kLength)) return code;
   auto it = open_.find(handle);
   if (it == open_.end()) return kDeviceIoError;
-  length = static_cast<int64_t>(files_[it->second.key].size());
+  length = static_cast<int64_t>(disk_.bodies[it->second.body].size());
   return kOk;
 }
 
@@ -134,13 +186,17 @@ int MemoryFiles::Truncate(int handle, int64_t length) {
   if (int code = Injected(Operation::kTruncate)) return code;
   auto it = open_.find(handle);
   if (it == open_.end()) return kDeviceIoError;
-  files_[it->second.key].resize(static_cast<size_t>(length), '\0');
+  disk_.bodies[it->second.body].resize(static_cast<size_t>(length), '\0');
+  Note({.kind = DiskChange::Kind::kTruncate, .body = it->second.body, .offset = length});
   return kOk;
 }
 
 int MemoryFiles::Sync(int handle) {
   if (int code = Injected(Operation::kSync)) return code;
-  return open_.count(handle) ? kOk : kDeviceIoError;
+  auto it = open_.find(handle);
+  if (it == open_.end()) return kDeviceIoError;
+  Note({.kind = DiskChange::Kind::kSync, .body = it->second.body});
+  return kOk;
 }
 
 int MemoryFiles::Lock(int handle) {
@@ -159,26 +215,35 @@ int MemoryFiles::Close(int handle) {
 
 int MemoryFiles::Exists(Place place, std::string_view name, bool& exists) {
   if (int code = Injected(Operation::kExists)) return code;
-  exists = files_.count(Key(place, name)) != 0;
+  exists = Has(place, name);
   return kOk;
 }
 
 int MemoryFiles::Remove(Place place, std::string_view name) {
   if (int code = Injected(Operation::kRemove)) return code;
-  return files_.erase(Key(place, name)) ? kOk : kFileNotFound;
+  std::string key = Key(place, name);
+  if (!disk_.names.erase(key)) return kFileNotFound;
+  Note({.kind = DiskChange::Kind::kRemove, .place = place, .name = key});
+  return kOk;
 }
 
 int MemoryFiles::Rename(Place place, std::string_view from, std::string_view to) {
   if (int code = Injected(Operation::kRename)) return code;
-  auto it = files_.find(Key(place, from));
-  if (it == files_.end()) return kFileNotFound;
-  std::string data = std::move(it->second);
-  files_.erase(it);
-  files_[Key(place, to)] = std::move(data);
+  std::string fromKey = Key(place, from), toKey = Key(place, to);
+  auto it = disk_.names.find(fromKey);
+  if (it == disk_.names.end()) return kFileNotFound;
+  int body = it->second;
+  disk_.names.erase(it);
+  disk_.names[toKey] = body;
+  Note({.kind = DiskChange::Kind::kRename, .place = place, .name = fromKey, .to = toKey, .body = body});
   return kOk;
 }
 
-int MemoryFiles::SyncDirectory(Place) { return Injected(Operation::kSyncDirectory); }
+int MemoryFiles::SyncDirectory(Place place) {
+  if (int code = Injected(Operation::kSyncDirectory)) return code;
+  Note({.kind = DiskChange::Kind::kSyncDirectory, .place = place});
+  return kOk;
+}
 
 int PaperPrinter::BeginJob() {
   ++jobs;

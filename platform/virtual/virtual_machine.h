@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/virtual/crash_states.h"
 
 namespace platform {
 
@@ -101,7 +102,13 @@ class FixedClock : public Clock {
 };
 
 // Files in memory, with a failure script: FailNext(Operation, {codes...}) makes
-// the next calls of that operation fail with those codes, one each.
+// the next calls of that operation fail with those codes, one each. A handle
+// holds its file, not its name, as on a real disk: it follows a rename, and a
+// removed file stays usable through it (but is gone from the names).
+//
+// For the crash model (crash_states.h), StartRecording() keeps every change
+// from then on, with the files as they were as its starting point, and Mark()
+// notes the moments a story tells the operator something.
 class MemoryFiles : public Files {
  public:
   enum class Operation { kOpen, kRead, kWrite, kLength, kTruncate, kSync, kLock, kClose, kExists, kRemove, kRename, kSyncDirectory };
@@ -120,23 +127,38 @@ class MemoryFiles : public Files {
   int SyncDirectory(Place place) override;
 
   void FailNext(Operation operation, std::vector<int> codes);
-  // The bytes of a file, and whether it exists.
-  std::string& Contents(Place place, std::string_view name) { return files_[Key(place, name)]; }
-  bool Has(Place place, std::string_view name) const { return files_.count(Key(place, name)) != 0; }
+  // The bytes of a file, made empty when absent, and whether it exists. Changes
+  // made through Contents are not recorded: set files up before recording.
+  std::string& Contents(Place place, std::string_view name);
+  bool Has(Place place, std::string_view name) const { return disk_.names.count(Key(place, name)) != 0; }
   size_t OpenCount() const { return open_.size(); }
   // Names held locked by "another program".
   std::vector<std::string> lockedByOthers;
 
- private:
+  void StartRecording();
+  void Mark(std::string stage);
+  const Disk& RecordedFrom() const { return recordedFrom_; }
+  const std::vector<DiskChange>& Journal() const { return journal_; }
+  // Every file replaced by these (named "A:NAME" on drive A); no handle stays open.
+  void Load(const std::map<std::string, std::string>& files);
   static std::string Key(Place place, std::string_view name);
+
+ private:
   int Injected(Operation operation);
+  void Note(DiskChange change);
+  int NewBody(const std::string& key);
   struct OpenFile {
-    std::string key;
+    std::string key;  // the name it was opened by, for the locks of others
+    int body = 0;
   };
-  std::map<std::string, std::string> files_;
+  Disk disk_;
   std::map<int, OpenFile> open_;
   std::map<Operation, std::deque<int>> failures_;
   int nextHandle_ = 1;
+  int nextBody_ = 1;
+  bool recording_ = false;
+  Disk recordedFrom_;
+  std::vector<DiskChange> journal_;
 };
 
 // Paper: every byte the printer received, with a failure script for Write.

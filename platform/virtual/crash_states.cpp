@@ -1,0 +1,308 @@
+#include "platform/virtual/crash_states.h"
+
+#include <algorithm>
+
+#include "platform/virtual/virtual_machine.h"
+
+namespace platform {
+namespace {
+
+using Kind = DiskChange::Kind;
+
+// What a crash made of one change that had not lasted yet.
+enum class Fate { kKept, kLost, kHead, kTail };
+
+bool ChangesNames(const DiskChange& c) {
+  return c.kind == Kind::kCreate || c.kind == Kind::kRemove || c.kind == Kind::kRename;
+}
+bool ChangesData(const DiskChange& c) { return c.kind == Kind::kWrite || c.kind == Kind::kTruncate; }
+
+// Where the first sector boundary after a write's start falls inside it; 0 when
+// the write lies within one sector and cannot be cut.
+size_t CutAt(const DiskChange& write) {
+  int64_t boundary = (write.offset / kSectorBytes + 1) * kSectorBytes;
+  int64_t end = write.offset + static_cast<int64_t>(write.bytes.size());
+  return boundary < end ? static_cast<size_t>(boundary - write.offset) : 0;
+}
+
+std::vector<Fate> FatesOf(const DiskChange& c) {
+  std::vector<Fate> fates = {Fate::kKept, Fate::kLost};
+  if (c.kind != Kind::kWrite) return fates;
+  if (size_t cut = CutAt(c)) {
+    fates.push_back(Fate::kHead);
+    // The tail alone lands only where the file already had bytes: an append
+    // whose head is missing would leave a hole the disk never shows.
+    if (c.offset + static_cast<int64_t>(cut) <= c.lengthBefore) fates.push_back(Fate::kTail);
+  }
+  return fates;
+}
+
+void WriteInto(std::string& data, int64_t offset, std::string_view bytes) {
+  size_t at = static_cast<size_t>(offset);
+  if (data.size() < at + bytes.size()) data.resize(at + bytes.size(), '\0');
+  std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void Apply(Disk& disk, const DiskChange& c, Fate fate) {
+  if (fate == Fate::kLost) return;
+  switch (c.kind) {
+    case Kind::kCreate:
+      if (!disk.names.count(c.name)) {
+        disk.names[c.name] = c.body;
+        disk.bodies[c.body];
+      }
+      break;
+    case Kind::kWrite: {
+      std::string_view bytes = c.bytes;
+      size_t cut = CutAt(c);
+      if (fate == Fate::kHead) WriteInto(disk.bodies[c.body], c.offset, bytes.substr(0, cut));
+      else if (fate == Fate::kTail) WriteInto(disk.bodies[c.body], c.offset + static_cast<int64_t>(cut), bytes.substr(cut));
+      else WriteInto(disk.bodies[c.body], c.offset, bytes);
+      break;
+    }
+    case Kind::kTruncate:
+      disk.bodies[c.body].resize(static_cast<size_t>(c.offset), '\0');
+      break;
+    case Kind::kRemove:
+      disk.names.erase(c.name);
+      break;
+    case Kind::kRename: {
+      // Only the file that was renamed is renamed: when its name was lost (its
+      // creation did not last), so is the rename.
+      auto it = disk.names.find(c.name);
+      if (it == disk.names.end() || it->second != c.body) break;
+      disk.names.erase(it);
+      disk.names[c.to] = c.body;
+      break;
+    }
+    case Kind::kSync:
+    case Kind::kSyncDirectory:
+    case Kind::kMark:
+      break;
+  }
+}
+
+std::string FateText(Fate fate) {
+  switch (fate) {
+    case Fate::kLost: return "lost";
+    case Fate::kHead: return "cut to its first sector";
+    case Fate::kTail: return "cut to its tail";
+    case Fate::kKept: break;
+  }
+  return "kept";
+}
+
+class Enumerator {
+ public:
+  Enumerator(const Disk& before, const std::vector<DiskChange>& changes,
+             const std::function<void(const CrashState&)>& visit, CrashOptions options)
+      : before_(before), visit_(visit), options_(options) {
+    std::set<std::string> reached;
+    Disk now = before;
+    for (const DiskChange& c : changes) {
+      if (c.kind == Kind::kMark) {
+        reached.insert(c.name);
+        continue;
+      }
+      reachedBefore_.push_back(reached);
+      effects_.push_back(&c);
+      descriptions_.push_back("#" + std::to_string(effects_.size()) + " " + c.Describe(NameOf(now, c)));
+      Apply(now, c, Fate::kKept);
+    }
+    reachedBefore_.push_back(reached);
+  }
+
+  CrashCounts Run() {
+    for (size_t point = 0; point <= effects_.size(); ++point) Point(point);
+    counts_.points = static_cast<int>(effects_.size()) + 1;
+    return counts_;
+  }
+
+ private:
+  static std::string NameOf(const Disk& disk, const DiskChange& c) {
+    if (!c.name.empty()) return c.name;
+    for (const auto& [name, body] : disk.names)
+      if (body == c.body) return name;
+    return "a file without a name";
+  }
+
+  void Point(size_t point) {
+    std::vector<Fate> fates(point, Fate::kKept);
+    Emit(point, fates, "process crash", nullptr);
+    if (point < effects_.size() && effects_[point]->kind == Kind::kWrite && CutAt(*effects_[point]) > 0) {
+      const DiskChange* next = effects_[point];
+      Emit(point, fates, "process crash in the middle of " + descriptions_[point], next);
+    }
+
+    std::vector<size_t> open;  // the changes applied that have not lasted
+    for (size_t i = 0; i < point; ++i)
+      if (!Lasted(i, point)) open.push_back(i);
+    if (open.empty()) return;
+
+    size_t combinations = 1;
+    for (size_t i : open) {
+      combinations *= FatesOf(*effects_[i]).size();
+      if (combinations > static_cast<size_t>(options_.combinationLimit)) break;
+    }
+    if (combinations <= static_cast<size_t>(options_.combinationLimit)) {
+      EveryCombination(point, open);
+    } else {
+      Representative(point, open);
+    }
+  }
+
+  // Whether change i is durable by the time `point` changes have been made.
+  bool Lasted(size_t i, size_t point) const {
+    const DiskChange& c = *effects_[i];
+    if (!ChangesData(c) && !ChangesNames(c)) return true;
+    for (size_t j = i + 1; j < point; ++j) {
+      const DiskChange& later = *effects_[j];
+      if (ChangesData(c) && later.kind == Kind::kSync && later.body == c.body) return true;
+      if (ChangesNames(c) && later.kind == Kind::kSyncDirectory && later.place == c.place) return true;
+    }
+    return false;
+  }
+
+  void EveryCombination(size_t point, const std::vector<size_t>& open) {
+    std::vector<std::vector<Fate>> choices;
+    for (size_t i : open) choices.push_back(FatesOf(*effects_[i]));
+    std::vector<size_t> pick(open.size(), 0);
+    for (;;) {
+      // Advance like an odometer; the first pick (all kept) is the process crash.
+      size_t digit = 0;
+      while (digit < pick.size() && ++pick[digit] == choices[digit].size()) pick[digit++] = 0;
+      if (digit == pick.size()) return;
+      std::vector<Fate> fates(point, Fate::kKept);
+      for (size_t d = 0; d < open.size(); ++d) fates[open[d]] = choices[d][pick[d]];
+      EmitPowerCut(point, fates);
+    }
+  }
+
+  void Representative(size_t point, const std::vector<size_t>& open) {
+    auto with = [&](auto lose) {
+      std::vector<Fate> fates(point, Fate::kKept);
+      for (size_t i : open)
+        if (lose(i)) fates[i] = Fate::kLost;
+      return fates;
+    };
+    Emit(point, with([](size_t) { return true; }), "power cut: every change not flushed lost", nullptr);
+    Emit(point, with([&](size_t i) { return ChangesData(*effects_[i]); }),
+         "power cut: unflushed data lost, names kept", nullptr);
+    Emit(point, with([&](size_t i) { return ChangesNames(*effects_[i]); }),
+         "power cut: unflushed names lost, data kept", nullptr);
+    std::set<int> seenBodies;
+    std::set<Place> seenPlaces;
+    Emit(point, with([&](size_t i) {
+           const DiskChange& c = *effects_[i];
+           if (ChangesNames(c)) return !seenPlaces.insert(c.place).second;
+           return !seenBodies.insert(c.body).second;
+         }),
+         "power cut: only the first unflushed change of each file kept", nullptr);
+    size_t first = open.size() > 64 ? open.size() - 64 : 0;
+    for (size_t k = first; k < open.size(); ++k)
+      Emit(point, with([&](size_t i) { return i == open[k]; }),
+           "power cut: " + descriptions_[open[k]] + " lost", nullptr);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      if (effects_[*it]->kind != Kind::kWrite) continue;
+      for (Fate fate : FatesOf(*effects_[*it])) {
+        if (fate != Fate::kHead && fate != Fate::kTail) continue;
+        std::vector<Fate> fates(point, Fate::kKept);
+        fates[*it] = fate;
+        Emit(point, fates, "power cut: " + descriptions_[*it] + " " + FateText(fate), nullptr);
+      }
+      break;
+    }
+  }
+
+  void EmitPowerCut(size_t point, const std::vector<Fate>& fates) {
+    std::string kind;
+    for (size_t i = 0; i < fates.size(); ++i)
+      if (fates[i] != Fate::kKept) kind += (kind.empty() ? "" : "; ") + descriptions_[i] + " " + FateText(fates[i]);
+    Emit(point, fates, "power cut: " + kind, nullptr);
+  }
+
+  // `cutNext`: the write under way, applied up to its first sector boundary.
+  void Emit(size_t point, const std::vector<Fate>& fates, const std::string& kind, const DiskChange* cutNext) {
+    Disk disk = before_;
+    for (size_t i = 0; i < point; ++i) Apply(disk, *effects_[i], fates[i]);
+    if (cutNext != nullptr) Apply(disk, *cutNext, Fate::kHead);
+    ++counts_.generated;
+    CrashState state;
+    state.point = static_cast<int>(point);
+    state.after = point == 0 ? "the start" : descriptions_[point - 1];
+    state.kind = kind;
+    state.files = disk.Files();
+    state.reached = reachedBefore_[point];
+    std::string key;
+    for (const auto& [name, bytes] : state.files) key += name + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+    key += '\1';
+    for (const auto& mark : state.reached) key += mark + '\0';
+    if (!seen_.insert(std::move(key)).second) return;
+    ++counts_.distinct;
+    visit_(state);
+  }
+
+  const Disk& before_;
+  const std::function<void(const CrashState&)>& visit_;
+  CrashOptions options_;
+  std::vector<const DiskChange*> effects_;
+  std::vector<std::string> descriptions_;
+  std::vector<std::set<std::string>> reachedBefore_;  // [k]: the marks made before change k
+  std::set<std::string> seen_;
+  CrashCounts counts_;
+};
+
+}  // namespace
+
+std::map<std::string, std::string> Disk::Files() const {
+  std::map<std::string, std::string> files;
+  for (const auto& [name, body] : names) {
+    auto it = bodies.find(body);
+    files[name] = it == bodies.end() ? std::string() : it->second;
+  }
+  return files;
+}
+
+std::string DiskChange::Describe(std::string_view file) const {
+  std::string of = file.empty() ? "" : " of " + std::string(file);
+  switch (kind) {
+    case Kind::kCreate: return "create " + name;
+    case Kind::kWrite:
+      return "write " + std::to_string(bytes.size()) + " bytes at " + std::to_string(offset) + of;
+    case Kind::kTruncate: return "truncate" + of + " to " + std::to_string(offset) + " bytes";
+    case Kind::kSync: return "flush" + of;
+    case Kind::kRemove: return "remove " + name;
+    case Kind::kRename: return "rename " + name + " to " + to;
+    case Kind::kSyncDirectory: return place == Place::kDriveA ? "flush the names of drive A" : "flush the names of the folder";
+    case Kind::kMark: return "mark " + name;
+  }
+  return "?";
+}
+
+CrashCounts ForEachCrashState(const Disk& before, const std::vector<DiskChange>& changes,
+                              const std::function<void(const CrashState&)>& visit, CrashOptions options) {
+  return Enumerator(before, changes, visit, options).Run();
+}
+
+CrashReport CheckEveryCrashState(const MemoryFiles& recorded, const StateCheck& check, CrashOptions options) {
+  CrashReport report;
+  report.counts = ForEachCrashState(
+      recorded.RecordedFrom(), recorded.Journal(),
+      [&](const CrashState& state) {
+        MemoryFiles files;
+        files.Load(state.files);
+        std::vector<std::string> problems;
+        try {
+          problems = check(files, state.reached);
+        } catch (const std::exception& failure) {
+          problems = {std::string("the check failed: ") + failure.what()};
+        }
+        for (const auto& problem : problems)
+          report.problems.push_back("crash point " + std::to_string(state.point) + ", after " + state.after + " | " +
+                                    state.kind + " | " + problem);
+      },
+      options);
+  return report;
+}
+
+}  // namespace platform
