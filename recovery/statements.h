@@ -7,9 +7,6 @@ namespace recovery {
 
 enum Statement : int {
   // Start-up and main menu.
-  kStartupOpenWorkFile = 51010,
-  kStartupLengthWorkFile = 51020,
-  kStartupCloseWorkFile = 51030,
   kStartupRemoveEmptyWorkFile = 51040,
   kStartLauncher = 51090,
 
