@@ -70,6 +70,12 @@ void Recovery::ErrorRecovery(int code, int statement) {
   console::ClearRow(console_, 23);
 }
 
+void Recovery::RetrySucceeded() {
+  lastStatement_ = 0;
+  printerRetries_ = 0;
+  diskRetries_ = 0;
+}
+
 void Recovery::Terminate(int code, int statement) {
   errorCode_ = code;
   statementText_ = FiveDigits(statement);

@@ -140,10 +140,19 @@ TEST(ErrorRecovery, APrinterAndADiskFailureBetweenRepeatsOfOneStatementEachStart
   EXPECT_EQ(m.vm.screen.bells, 9);
 }
 
-TEST(ErrorRecovery, KeepsTheCountOfAStatementThatSucceededInBetween) {
-  Machine m(platform::Keys("12345"));
+TEST(ErrorRecovery, AStepThatGoesThroughStartsItsCountAgain) {
+  // A long listing that runs out of paper four separate times, each fixed.
+  Machine m(platform::Keys("123456789012"));
+  for (int time = 0; time < 4; ++time) m.PrintLine(kPrintLine, {27});
+  // A later job's failures of a statement that failed twice before.
   m.PrintLine(kPrintLine, {27, 27, 27});
-  EXPECT_EQ(EndOf([&] { m.PrintLine(kPrintLine, {27}); }), ProgramEnded::How::kHalted);
+  EXPECT_EQ(m.vm.printer.paper, "LINE\r\nLINE\r\nLINE\r\nLINE\r\nLINE\r\n");
+  EXPECT_EQ(m.vm.screen.bells, 7);
+}
+
+TEST(ErrorRecovery, OnlyFourFailuresInARowOfOneStepEndTheRun) {
+  Machine m(platform::Keys("12345"));
+  EXPECT_EQ(EndOf([&] { m.PrintLine(kPrintLine, {27, 27, 27, 27}); }), ProgramEnded::How::kHalted);
   EXPECT_EQ(m.vm.screen.Text(16, 30, 22), "Codigo de Error:    27");
 }
 
