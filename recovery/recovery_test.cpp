@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <vector>
 
 #include "platform/linux/files.h"
+#include "platform/linux/test_folders.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace recovery {
@@ -264,6 +267,33 @@ TEST(ErrorRecovery, AMissingDriveAIsAskedForAndTheStepGoesOnOnceItIsThere) {
   EXPECT_TRUE(std::filesystem::exists(root / "A" / "REINGRES"));
   files.CloseAll();
   std::filesystem::remove_all(root);
+}
+
+TEST(ErrorRecovery, ALinkUnderAFixedNameIsNamedOnRow23AndTheStepGoesOnOnceItIsRemoved) {
+  platform::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.Sub("elsewhere"));
+  std::ofstream(scratch.Sub("elsewhere/payroll")) << "not ours";
+  std::filesystem::create_symlink(scratch.Sub("elsewhere/payroll"), scratch.Sub("MOV.REI"));
+  platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+  VirtualMachine vm;
+  ActingKeyboard keyboard;
+  std::string row23;
+  keyboard.act = [&] {
+    row23 = vm.screen.Text(23, 1);
+    std::filesystem::remove(scratch.Sub("MOV.REI"));
+  };
+  platform::Machine machine{vm.screen, keyboard, vm.speaker, vm.clock, files, vm.printer, vm.programs};
+  console::Console console(vm.screen, keyboard);
+  Recovery recovery(console, machine, kReentryTexts);
+  int handle = -1;
+  RunDeviceStep(recovery, kWriteDiskette, [&] {
+    return files.Open(platform::Place::kCurrentDirectory, "MOV.REI", platform::OpenMode::kReadWriteCreate, handle);
+  });
+  EXPECT_EQ(row23, Padded("ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(scratch.Sub("MOV.REI")));
+  std::ifstream kept(scratch.Sub("elsewhere/payroll"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours");
+  files.CloseAll();
 }
 
 }  // namespace

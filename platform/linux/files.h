@@ -25,7 +25,9 @@ class LinuxFiles : public Files {
   LinuxFiles& operator=(const LinuxFiles&) = delete;
 
   // A name holding "/" or ".." is refused with kBadFileName: a name never leaves
-  // its place.
+  // its place. A name that is a symbolic link (dangling or not), a FIFO or a
+  // device is refused with kNotAPlainFile and nothing behind it is touched; a
+  // new file is created exclusively.
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override;
   // Reads until out is full or the file ends; EINTR is retried.
   int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override;

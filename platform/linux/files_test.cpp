@@ -161,6 +161,58 @@ TEST(LinuxFiles, AHandleKeptAfterCloseAllReachesNoOtherFile) {
   EXPECT_EQ(ReadWhole(f.scratch.Sub("OTHER")), "");
 }
 
+TEST(LinuxFiles, ASymbolicLinkUnderAFixedNameIsRefusedAndNothingBehindItIsTouched) {
+  static const struct {
+    const char* what;
+    Place place;
+    OpenMode mode;
+  } cases[] = {
+      {"a work file opened for capture", Place::kCurrentDirectory, OpenMode::kReadWriteCreate},
+      {"a rebuild file", Place::kCurrentDirectory, OpenMode::kCreateTruncate},
+      {"a diskette file being written", Place::kDriveA, OpenMode::kCreateTruncate},
+      {"a diskette file being listed", Place::kDriveA, OpenMode::kReadOnly},
+  };
+  for (const auto& c : cases) {
+    Folders f;
+    std::filesystem::create_directories(f.scratch.Sub("A"));
+    std::filesystem::create_directories(f.scratch.Sub("elsewhere"));
+    const std::string target = f.scratch.Sub("elsewhere/precious");
+    WriteWhole(target, "keep me");
+    const std::string folder = c.place == Place::kDriveA ? f.scratch.Sub("A") : f.scratch.Path();
+    std::filesystem::create_symlink(target, folder + "/NAME");
+    std::filesystem::create_symlink(f.scratch.Sub("elsewhere/new"), folder + "/DANGLING");
+    int h = -1;
+    EXPECT_EQ(f.files.Open(c.place, "NAME", c.mode, h), kNotAPlainFile) << c.what;
+    EXPECT_EQ(f.files.Open(c.place, "DANGLING", c.mode, h), kNotAPlainFile) << c.what;
+    EXPECT_EQ(ReadWhole(target), "keep me") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(f.scratch.Sub("elsewhere/new"))) << c.what;
+    bool exists = false;
+    EXPECT_EQ(f.files.Exists(c.place, "DANGLING", exists), kOk) << c.what;
+    EXPECT_TRUE(exists) << c.what << ": a dangling link is there, to be refused, not created over";
+  }
+}
+
+TEST(LinuxFiles, AFifoUnderAFixedNameIsRefusedWithoutWaitingForAWriter) {
+  Folders f;
+  ASSERT_EQ(::mkfifo(f.scratch.Sub("MOV.REI").c_str(), 0644), 0);
+  int h = -1;
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kNotAPlainFile);
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, h), kNotAPlainFile);
+}
+
+TEST(LinuxFiles, ACurrentFolderDeletedUnderTheProgramIsAPathNotFound) {
+  ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.Sub("work"));
+  const auto before = std::filesystem::current_path();
+  ASSERT_EQ(::chdir(scratch.Sub("work").c_str()), 0);
+  std::filesystem::remove(scratch.Sub("work"));
+  LinuxFiles files(".", "A");
+  int h = -1;
+  int code = files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(code, kPathNotFound);
+}
+
 TEST(LinuxFiles, DriveAComesFromTheEnvironment) {
   ScratchFolder scratch;
   ::setenv("DRIVE_A", scratch.Path().c_str(), 1);
