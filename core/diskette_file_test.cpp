@@ -127,6 +127,31 @@ TEST(DisketteFile, WritesLiveNoticesAndSummaryThenRebuilds) {
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
+TEST(DisketteFile, RecordsThatWereNeverTypedNoticesStayOffTheDiskette) {
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"a count of 40 over three records", [](std::string& w) { w[46] = 40; }},
+      {"a count of -1 (0xFFFF)", [](std::string& w) { w[46] = w[47] = static_cast<char>(0xFF); }},
+      {"a gap of zero bytes between the notices, counted",
+       [](std::string& w) {
+         w.insert(2 * kRecordLength, std::string(2 * kRecordLength, '\0'));
+         w[46] = 5;
+       }},
+  };
+  for (const auto& c : cases) {
+    ExportRun run(kGoOn);
+    std::string work = WorkFileBytes(kThreeSecondDeleted);
+    c.damage(work);
+    run.mem.Contents(Place::kCurrentDirectory, "WORK.TST") = work;
+    run.Again();
+    EXPECT_EQ(run.Diskette(), kTwoLines) << c.what;
+    EXPECT_EQ(run.Work().size(), 3u * kRecordLength) << c.what << ": the rebuild keeps the two notices alone";
+    EXPECT_EQ(run.Work().substr(46, 2), std::string("\x02\x00", 2)) << c.what;
+  }
+}
+
 TEST(DisketteFile, ScreensShowTheHeaderTheCounterAndThePrompts) {
   ExportRun run(kGoOn);
   run.Start(kThreeSecondDeleted);

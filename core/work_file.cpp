@@ -200,7 +200,12 @@ EmployerHeader WorkFile::ReadHeader() {
   std::string bytes = Steps{files_, recovery_}.Read(handle_, 0, kRecordLength, recovery::kReadHeaderRecord);
   if (bytes.size() < static_cast<size_t>(kRecordLength)) return EmployerHeader{};
   record.bytes = bytes;
-  return DecodeHeader(record);
+  EmployerHeader header = DecodeHeader(record);
+  int64_t length = 0;
+  RunDeviceStep(recovery_, recovery::kReadHeaderLength, [&] { return files_.Length(handle_, length); });
+  const int64_t held = std::min<int64_t>(length / kRecordLength - 1, kMaximumNotices);
+  if (header.noticeCount < 0 || header.noticeCount > held) header.noticeCount = static_cast<int16_t>(held);
+  return header;
 }
 
 void WorkFile::WriteHeader(const EmployerHeader& header, std::string_view filler) {

@@ -42,7 +42,11 @@ class WorkFile {
   // it stays valid, which a delete and a new file would not keep.
   void Discard();
 
-  // A file without a whole record 1 reads as an empty header (count 0).
+  // A file without a whole record 1 reads as an empty header (count 0). The
+  // count read is the one the file can be right about: never more than the
+  // whole notices it holds (a count damaged on the disk, a file cut short), and
+  // for a count below 0 the notices it holds, up to kMaximumNotices. So capture
+  // goes on right after the last whole record and every count shown fits.
   EmployerHeader ReadHeader();
   // Writes all 157 bytes of record 1 (84 to 156 as spaces) and flushes them.
   void WriteHeader(const EmployerHeader& header, std::string_view filler);

@@ -37,6 +37,7 @@ enum Statement : int {
   kAppendSyncNoticeRecord = 52260,
   kAppendNoticeCount = 52270,
   kAppendSyncNoticeCount = 52280,
+  kReadHeaderLength = 52290,
   // Work file: rewriting a notice in place, through a copy in the rebuild file.
   kRewriteFindCopyFile = 52310,
   kRewriteOpenCopyFile = 52320,
