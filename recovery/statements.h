@@ -76,10 +76,8 @@ enum Statement : int {
   kRebuildSyncFolder = 52740,
   kRebuildCloseOldLock = 52750,
 
-  // Diskette file: a leftover of an interrupted export, then the lines under a
-  // temporary name, made durable, renamed, and read back.
-  kExportFindLeftover = 56010,
-  kExportRemoveLeftover = 56020,
+  // Diskette file: the lines under a temporary name, locked, made durable,
+  // read back, and renamed.
   kExportCreateTemporary = 56030,
   kExportWriteLines = 56040,
   kExportWriteSummary = 56050,
@@ -87,15 +85,14 @@ enum Statement : int {
   kExportCloseTemporary = 56070,
   kExportRenameTemporary = 56080,
   kExportSyncFolder = 56090,
-  kExportOpenForCompare = 56100,
   kExportReadForCompare = 56110,
-  kExportCloseCompared = 56120,
   kExportCompareFile = 56130,
-  kExportRemoveMismatched = 56140,
-  kExportSyncMismatchedFolder = 56150,
   kExportReadNotices = 56160,
   kExportReadNoticesForCompare = 56170,
   kExportRemoveEmptyWorkFile = 56180,
+  kExportLockTemporary = 56190,
+  kExportEmptyTemporary = 56200,
+  kExportCheckTemporary = 56210,
 
   // Printing: the diskette file read back, the listing sent to the printer.
   kListingFindFile = 57010,
