@@ -257,7 +257,9 @@ class Export {
   // the lock with it. Whatever fails here is the drive's, already reported.
   void Abandon() {
     if (handle_ < 0) return;
-    if (held_) files_.Remove(Place::kDriveA, temporaryName_);
+    // Only while the name is still this file's: another program's file may
+    // have taken it meanwhile, and that one is not ours to remove.
+    if (held_ && files_.Lock(handle_) == platform::kOk) files_.Remove(Place::kDriveA, temporaryName_);
     files_.Close(handle_);
     handle_ = -1;
     held_ = false;
