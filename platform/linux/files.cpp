@@ -177,7 +177,11 @@ int LinuxFiles::Sync(int handle) {
   do {
     result = ::fdatasync(file->fd);
   } while (result != 0 && errno == EINTR);
-  return result == 0 ? kOk : Failure(errno, file->place);
+  if (result != 0) return Failure(errno, file->place);
+  // The pages just flushed are clean: dropping them makes the next read of a
+  // diskette file come from the stick, so a read-back checks what it holds.
+  if (file->place == Place::kDriveA) ::posix_fadvise(file->fd, 0, 0, POSIX_FADV_DONTNEED);
+  return kOk;
 }
 
 int LinuxFiles::Lock(int handle) {

@@ -37,7 +37,9 @@ class LinuxFiles : public Files {
   int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override;
   int Length(int handle, int64_t& length) override;
   int Truncate(int handle, int64_t length) override;
-  // fdatasync: the data and the length, not the times.
+  // fdatasync: the data and the length, not the times. On drive A the flushed
+  // pages are then dropped from memory, so that what is read next comes from
+  // the device.
   int Sync(int handle) override;
   // flock, not fcntl locks: it belongs to this handle alone, so closing another
   // handle on the same file keeps it. A file that was replaced by rename while

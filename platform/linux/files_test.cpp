@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <vector>
 #include <iterator>
 
 #include "platform/device_codes.h"
@@ -211,6 +217,36 @@ TEST(LinuxFiles, ACurrentFolderDeletedUnderTheProgramIsAPathNotFound) {
   int code = files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h);
   std::filesystem::current_path(before);
   EXPECT_EQ(code, kPathNotFound);
+}
+
+// How many of a file's pages are held in memory.
+size_t PagesInMemory(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  ::fstat(fd, &info);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t length = static_cast<size_t>(info.st_size);
+  void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+  std::vector<unsigned char> resident((length + page - 1) / page);
+  ::mincore(map, length, resident.data());
+  ::munmap(map, length);
+  ::close(fd);
+  size_t count = 0;
+  for (unsigned char r : resident) count += r & 1;
+  return count;
+}
+
+TEST(LinuxFiles, AFlushedDisketteFileIsReadBackFromTheDeviceNotFromMemory) {
+  Folders f;
+  std::filesystem::create_directories(f.scratch.Sub("A"));
+  int h = -1;
+  ASSERT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kReadWriteCreate, h), kOk);
+  const std::string lines(256 * 1024, 'x');
+  ASSERT_EQ(f.files.WriteAt(h, 0, Bytes(lines)), kOk);
+  ASSERT_GT(PagesInMemory(f.scratch.Sub("A/REINGRES")), 0u) << "written pages are held until flushed";
+  ASSERT_EQ(f.files.Sync(h), kOk);
+  EXPECT_EQ(PagesInMemory(f.scratch.Sub("A/REINGRES")), 0u);
+  f.files.Close(h);
 }
 
 TEST(LinuxFiles, DriveAComesFromTheEnvironment) {
