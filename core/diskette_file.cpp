@@ -189,17 +189,19 @@ class Export {
     return failure;
   }
 
-  // Writes every line at its place in blocks; a failed block names its own
-  // statement.
+  // Writes every line at its place in blocks, keeping each block's place and
+  // fingerprint for the read-back; a failed block names its own statement.
   int Write(Statement& failed) {
     LineBlocks blocks;
     Counter counter(session_.console);
+    written_.clear();
     int64_t offset = 0;
     int code = platform::kOk;
     auto write = [&](Statement statement) {
       return [&, statement](std::string_view block) {
         if (code != platform::kOk) return;
         counter.Show();
+        written_.push_back({offset, block.size(), Fingerprint(block)});
         code = files_.WriteAt(handle_, offset, Bytes(block));
         if (code != platform::kOk) {
           failed = statement;
@@ -215,41 +217,57 @@ class Export {
     return code;
   }
 
-  // Reads the file back and compares it with the lines made again from the
-  // work file. The written pages were dropped from memory by the flush, so what
-  // is compared comes from the diskette. A file that differs is reported as a
-  // drive not ready: the operator checks the diskette and the file is written
-  // again from its first line.
+  // Reads the file back, block by block, and compares each with the
+  // fingerprint of the block that was written there. The written pages were
+  // dropped from memory by the flush, so what is compared comes from the
+  // diskette. A file that differs (or holds anything after the summary line)
+  // is reported as a drive not ready: the operator checks the diskette and the
+  // file is written again from its first line.
   int Compare(Statement& failed) {
-    std::vector<uint8_t> actual(kBlockBytes);
-    int64_t offset = 0;
+    std::vector<uint8_t> actual(kBlockBytes + 1);
     bool same = true;
-    int code = platform::kOk;
-    auto read = [&](size_t count) {
+    int64_t end = 0;
+    for (const WrittenBlock& block : written_) {
       size_t got = 0;
-      if (code == platform::kOk) code = files_.ReadAt(handle_, offset, std::span(actual).first(count), got);
-      failed_ = code != platform::kOk;
-      return got;
-    };
-    auto check = [&](std::string_view expected) {
-      if (actual.size() < expected.size()) actual.resize(expected.size());
-      if (same && code == platform::kOk) {
-        same = read(expected.size()) == expected.size() &&
-               std::memcmp(expected.data(), actual.data(), expected.size()) == 0;
+      if (int code = files_.ReadAt(handle_, block.offset, std::span(actual).first(block.size), got)) {
+        failed = recovery::kExportReadForCompare;
+        return code;
       }
-      offset += static_cast<int64_t>(expected.size());
-    };
-    LineBlocks blocks;
-    ForEachLine(
-        session_, header_, recovery::kExportReadNoticesForCompare,
-        [&](const std::string& line) { blocks.Add(line, check); }, nullptr, failed_);
-    blocks.Hand(check);
-    if (same && read(1) != 0) same = false;  // nothing may follow the summary line
-    if (code != platform::kOk) {
-      failed = recovery::kExportReadForCompare;
-      return code;
+      same = got == block.size &&
+             Fingerprint({reinterpret_cast<const char*>(actual.data()), got}) == block.fingerprint;
+      if (!same) break;
+      end = block.offset + static_cast<int64_t>(block.size);
     }
-    return same ? platform::kOk : platform::kDriveNotReady;
+    size_t beyond = 0;
+    if (same) {
+      if (int code = files_.ReadAt(handle_, end, std::span(actual).first(1), beyond)) {
+        failed = recovery::kExportReadForCompare;
+        return code;
+      }
+    }
+    return same && beyond == 0 ? platform::kOk : platform::kDriveNotReady;
+  }
+
+  // A 64-bit fingerprint of a block, eight bytes at a time: any change a
+  // failing diskette makes to what it returns changes it, short of a chance
+  // of one in 2^64.
+  static uint64_t Fingerprint(std::string_view bytes) {
+    uint64_t hash = 0x243F6A8885A308D3u ^ bytes.size();
+    auto mix = [&](uint64_t word) {
+      hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+      hash ^= hash >> 29;
+    };
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      mix(word);
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; at + i < bytes.size(); ++i)
+      tail |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    mix(tail);
+    return hash;
   }
 
   // Gives up this attempt: the temporary file goes if this run holds it (no
@@ -292,6 +310,14 @@ class Export {
   int handle_ = -1;
   bool held_ = false;    // this run holds the temporary file's lock
   bool failed_ = false;  // a call of this attempt failed: its lines stop
+  // Where each block of this attempt went, and what it held. At most one entry
+  // per 64 KiB of the file, which the 16-bit notice count bounds.
+  struct WrittenBlock {
+    int64_t offset;
+    size_t size;
+    uint64_t fingerprint;
+  };
+  std::vector<WrittenBlock> written_;
 };
 
 void DrawScreen(CaptureSession& session) {

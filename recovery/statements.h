@@ -88,7 +88,6 @@ enum Statement : int {
   kExportReadForCompare = 56110,
   kExportCompareFile = 56130,
   kExportReadNotices = 56160,
-  kExportReadNoticesForCompare = 56170,
   kExportRemoveEmptyWorkFile = 56180,
   kExportLockTemporary = 56190,
   kExportEmptyTemporary = 56200,
