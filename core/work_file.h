@@ -69,6 +69,9 @@ class WorkFile {
   // replaces the work file, so a crash leaves one of the two files complete
   // under the work file's name. The lock moves to the new file before the
   // rename. The work file is closed afterwards. A null copy copies all bytes.
+  // When the result would be byte for byte the file as it is (nothing deleted,
+  // nothing beyond the count, the copy and the header unchanged), nothing is
+  // written.
   int Rebuild(const EmployerHeader& header, std::string_view filler, RebuildCopy copy);
 
   // Reads up to `count` notices from notice `first` on, in one device call
@@ -83,6 +86,7 @@ class WorkFile {
   // the new file, or the run ends if another program holds that one.
   void FollowLock();
   void FinishInterruptedRewrite(int records);
+  bool RebuildWouldChange(const EmployerHeader& header, std::string_view filler, RebuildCopy copy);
   // Writes the live notices to the rebuild file from record 2 on; returns how many.
   int CopyLiveNotices(int rebuild, int noticeCount, RebuildCopy copy);
 

@@ -75,6 +75,9 @@ enum Statement : int {
   kRebuildReplaceWorkFile = 52730,
   kRebuildSyncFolder = 52740,
   kRebuildCloseOldLock = 52750,
+  kRebuildLengthWorkFile = 52760,
+  kRebuildReadHeader = 52770,
+  kRebuildCloseUnchanged = 52780,
 
   // Diskette file: the lines under a temporary name, locked, made durable,
   // read back, and renamed.
