@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the crash explorer on both stories: records each workload's file
+# Runs the crash explorer on every story: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
 #
 #   work file: create, capture, correct, delete, rebuild; no stored notice lost.
@@ -7,9 +7,12 @@
 #              folder) and rebuilding, from a work file made before the
 #              recording as an earlier run left it; no notice of the work file
 #              lost and never a partial file under the final name on drive A.
+#   shared:    two employers' folders exporting to one stick, the second while
+#              the first writes (told the drive is in use), then again; each
+#              work file whole, the stick never with a mixed or partial file.
 #
 #   crash/run.sh [BUILD_DIR]       (default: build under the repository)
-# Needs python3 and strace. Exits 0 only when both stories report nothing.
+# Needs python3 and strace. Exits 0 only when every story reports nothing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -32,3 +35,4 @@ story() {
 
 story - run check
 story prepare-export export check_export
+story prepare-shared shared check_shared
