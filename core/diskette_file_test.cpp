@@ -75,11 +75,13 @@ constexpr std::string_view kTwoLines =
 
 // One run of option 2 on a machine whose files may be wrapped.
 struct ExportRun {
-  explicit ExportRun(platform::KeyScript keys, MemoryFiles* files = nullptr, platform::Keyboard* keyboard = nullptr)
+  explicit ExportRun(platform::KeyScript keys, MemoryFiles* files = nullptr, platform::Keyboard* keyboard = nullptr,
+                     platform::Screen* screen = nullptr)
       : vm(std::move(keys)),
         mem(files ? *files : vm.files),
-        machine{vm.screen, keyboard ? *keyboard : vm.keyboard, vm.speaker, vm.clock, mem, vm.printer, vm.programs},
-        con(vm.screen, machine.keyboard),
+        machine{screen ? *screen : vm.screen, keyboard ? *keyboard : vm.keyboard, vm.speaker, vm.clock, mem, vm.printer,
+                vm.programs},
+        con(machine.screen, machine.keyboard),
         recovery(con, machine, profile.termination),
         workFile(machine.files, recovery, profile.workFile, profile.rebuildFile),
         session(machine, con, profile, recovery, workFile) {}
@@ -432,6 +434,28 @@ class LookAtEachKey : public platform::Keyboard {
   platform::Keyboard& keys_;
   std::function<void()> look_;
 };
+
+// A screen that notes the counter's text each time it is sent to the terminal.
+class CounterWatch : public platform::VirtualScreen {
+ public:
+  void Flush() override { sent.push_back(Text(16, 41, 5)); }
+  std::vector<std::string> sent;
+};
+
+// A slow diskette must not hold the screen at its old text until the next key
+// wait: the counter is sent as it moves, once per block of lines, not per line.
+TEST(DisketteFile, TheCounterReachesTheTerminalAsItMoves) {
+  CounterWatch screen;
+  ExportRun run(kGoOn, nullptr, nullptr, &screen);
+  run.Start(ManyNotices(3000));  // two blocks of lines
+  std::vector<std::string> moving;
+  for (const std::string& counter : screen.sent)
+    if (counter != "     " && (moving.empty() || moving.back() != counter)) moving.push_back(counter);
+  // Before each device call: the reads of the work file, the writes of drive A.
+  EXPECT_EQ(moving, (std::vector<std::string>{"  417", "  834", "1,251", "1,668", "2,085", "2,184", "2,502", "2,919",
+                                              "3,000"}));
+  EXPECT_LE(screen.sent.size(), 20u) << "not a screen per line";
+}
 
 // The previous file on the diskette makes way for the new one when both do not
 // fit; a diskette with no room even for the new file alone is asked for again.
