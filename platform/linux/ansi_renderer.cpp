@@ -24,6 +24,8 @@ constexpr std::string_view kEraseScreen = "\x1b[2J";
 // Below this many bytes of changes, a clear and a repaint cannot be shorter
 // enough to be worth working out.
 constexpr size_t kWorthAClear = 200;
+// What the move after an erase of characters usually costs.
+constexpr size_t kMoveOnAfterErase = 4;
 
 int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
 
@@ -147,6 +149,21 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells& shown, int
       } else {
         out += move;
         pen = moved;
+      }
+    }
+    if (NormalBlank(Wanted(row, column))) {
+      // Old text blanked in the middle of a row: erasing the characters where
+      // the cursor stands leaves it there, so the erase must save more than
+      // the move that comes after it costs.
+      int end = column;
+      for (int c = column + 1; c <= last && NormalBlank(Wanted(row, c)); ++c)
+        if (!(Wanted(row, c) == shown[Index(row, c)])) end = c;
+      std::string erase = Csi(end - column + 1, 'X');
+      if (erase.size() + kMoveOnAfterErase < static_cast<size_t>(end - column + 1)) {
+        SetColour(out, pen, Colour::kNormal);
+        out += erase;
+        column = end;
+        continue;
       }
     }
     put(out, pen, Wanted(row, column));

@@ -163,6 +163,26 @@ TEST(AnsiRenderer, BlankRowEndsAreErasedWhereThatIsShorter) {
   EXPECT_EQ(r.Render(), "\x1b[5GERR\x1b[K") << "text, then the rest erased";
 }
 
+TEST(AnsiRenderer, BlankRunsInsideARowAreErasedWhereThatIsShorter) {
+  const struct {
+    std::string_view before, after, bytes;
+  } cases[] = {
+      // A label of the next screen where a longer one stood.
+      {"NUMERO DE REGISTRO PATRONAL :[", "            APELLIDO PATERNO  :[", "\x1b[10G\x1b[12X\x1b[22GAPELLIDO PATERNO  :["},
+      // Seven blanks: as spaces they cost less than an erase and a move.
+      {"NUMERO DE REGISTRO PATRONAL :[", "NUMERO        REGISTRO PATRONAL :[", "\x1b[17G       REGISTRO PATRONAL :["},
+      // What follows the blanks is already right: the erase alone.
+      {"NUMERO DE REGISTRO PATRONAL :[", "NUMERO                    L :[", "\x1b[17G\x1b[19X"},
+  };
+  for (const auto& c : cases) {
+    AnsiRenderer r = Settled();
+    Write(r, 7, 10, c.before);
+    r.Render();
+    Write(r, 7, 10, c.after);
+    EXPECT_EQ(r.Render(), c.bytes) << c.after;
+  }
+}
+
 TEST(AnsiRenderer, ColoursChangeOnlyWhereTheCellsChangeColourAndByTheShortForm) {
   AnsiRenderer r = Settled();
   Write(r, 5, 27, " MENU PRINCIPAL DE OPCIONES ", kBright);
