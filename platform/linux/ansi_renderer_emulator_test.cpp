@@ -30,6 +30,7 @@ struct Model {
 // The renderer and the model, changed together.
 class Pair {
  public:
+  explicit Pair(bool linuxConsole = false) : renderer(linuxConsole) {}
   void Put(int row, int column, uint8_t byte, uint8_t attribute) {
     renderer.PutCell(row, column, byte, attribute);
     model.cells[row][column] = {byte, attribute};
@@ -56,7 +57,7 @@ class Pair {
     model.shape = shape;
   }
 
-  AnsiRenderer renderer{false};
+  AnsiRenderer renderer;
   Model model;
 };
 
@@ -111,8 +112,9 @@ std::string Escaped(const std::string& bytes) {
   return out;
 }
 
-// The first difference between the emulator and the model, or "".
-std::string Difference(const Emulator& e, const Model& m) {
+// The first difference between the emulator and the model, or "". The
+// emulator knows no cursor sizes of the Linux console, only DECSCUSR shapes.
+std::string Difference(const Emulator& e, const Model& m, bool shapeShown = true) {
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       VTermScreenCell cell{};
@@ -137,6 +139,7 @@ std::string Difference(const Emulator& e, const Model& m) {
   if (pos.row + 1 != m.row || pos.col + 1 != m.column)
     return "cursor at " + std::to_string(pos.row + 1) + "," + std::to_string(pos.col + 1) + ", wanted " +
            std::to_string(m.row) + "," + std::to_string(m.column);
+  if (!shapeShown) return "";
   int shape = m.shape.firstLine == 0 ? VTERM_PROP_CURSORSHAPE_BLOCK : VTERM_PROP_CURSORSHAPE_UNDERLINE;
   if (e.cursorShape != shape) return "wrong cursor shape";
   if (e.cursorBlinks) return "cursor blinks";
@@ -207,8 +210,12 @@ class Changes {
 };
 
 TEST(AnsiRendererInAnEmulator, ThousandsOfRandomChangesAlwaysShowTheWantedScreen) {
-  for (unsigned seed : {1u, 2u, 3u}) {
-    Pair p;
+  const struct {
+    unsigned seed;
+    bool linuxConsole;
+  } runs[] = {{1, false}, {2, false}, {3, false}, {4, true}};
+  for (auto [seed, linuxConsole] : runs) {
+    Pair p(linuxConsole);
     Emulator e;
     Changes changes(seed);
     for (int render = 1; render <= 2000; ++render) {
@@ -216,7 +223,7 @@ TEST(AnsiRendererInAnEmulator, ThousandsOfRandomChangesAlwaysShowTheWantedScreen
       std::string bytes = p.renderer.Render();
       ASSERT_EQ(bytes.find('\n'), std::string::npos) << "a line feed would scroll on some terminals";
       e.Feed(bytes);
-      std::string difference = Difference(e, p.model);
+      std::string difference = Difference(e, p.model, !linuxConsole);
       ASSERT_EQ(difference, "") << "seed " << seed << ", render " << render << ": " << Escaped(bytes);
     }
   }
