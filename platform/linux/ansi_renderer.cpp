@@ -21,8 +21,8 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 constexpr std::string_view kEraseScreen = "\x1b[2J";
 
-// Below this many bytes of changes, a clear and a repaint cannot be shorter
-// enough to be worth working out.
+// Changes shorter than this are not worth comparing with a clear and a
+// repaint: the clear alone costs a good part of them.
 constexpr size_t kWorthAClear = 200;
 // What the move after an erase of characters usually costs.
 constexpr size_t kMoveOnAfterErase = 4;
