@@ -160,6 +160,11 @@ void ScreensAndKeystrokes(const harness::DemoFolder& folder) {
     return;
   }
   PrintScreen("PELDRANO, notice screen after the employer header", notice.size(), t);
+  // A resize makes the program paint the whole screen from nothing.
+  size_t before = t.Received().size();
+  t.Resize(26, 80);
+  Settle(t);
+  PrintScreen("PELDRANO, notice screen repainted whole after a resize", t.Received().size() - before, t);
 
   for (std::string_view keys : {"1234567890\r", "3\r", "\r"}) {
     for (char c : keys) t.Type(std::string_view(&c, 1));
