@@ -1,0 +1,359 @@
+#include "platform/linux/printer_cups.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/device_codes.h"
+#include "platform/linux/printer.h"
+#include "platform/linux/printer_pdf.h"
+#include "platform/linux/test_folders.h"
+
+namespace platform {
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A printer description with a driver that takes PDF as it is: the queue's
+// device receives exactly what the driver would be given.
+constexpr const char* kPdfDriver = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PDFOFFICE.PPD"
+*Manufacturer: "Office"
+*Product: "(Office PDF)"
+*ModelName: "Office PDF"
+*ShortNickName: "Office PDF"
+*NickName: "Office PDF"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 18 577 824"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+)ppd";
+
+// A CUPS scheduler of the test's own, in a scratch folder, listening only on a
+// socket there. Each queue's device is a file of the folder, written by a
+// backend that appends every job to it.
+class PrivateCups {
+ public:
+  PrivateCups() {
+    const char* candidates[] = {"/usr/sbin/cupsd", "/usr/local/sbin/cupsd"};
+    for (const char* candidate : candidates) {
+      if (::access(candidate, X_OK) == 0) cupsd_ = candidate;
+    }
+    if (cupsd_.empty()) {
+      why_ = "cupsd is not installed";
+      return;
+    }
+    // The scheduler drops root for jobs: its folders must be open to that user.
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::all & ~std::filesystem::perms::others_write &
+                                                     ~std::filesystem::perms::group_write);
+    for (const char* sub : {"spool", "cache", "state", "log", "bin", "bin/backend"})
+      std::filesystem::create_directories(folder_.Sub(sub));
+    for (const char* open : {"tmp", "out"}) {
+      std::filesystem::create_directories(folder_.Sub(open));
+      std::filesystem::permissions(folder_.Sub(open), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    }
+    std::filesystem::create_directory_symlink("/usr/lib/cups/daemon", folder_.Sub("bin/daemon"));
+    Write(folder_.Sub("bin/backend/capture"),
+          "#!/bin/sh\n"
+          "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"File\"'; exit 0; }\n"
+          "out=\"${DEVICE_URI#capture:}\"\n"
+          "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+    std::filesystem::permissions(folder_.Sub("bin/backend/capture"),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec);
+    Write(folder_.Sub("driver.ppd"), kPdfDriver);
+    socket_ = folder_.Sub("cups.sock");
+    Write(folder_.Sub("cupsd.conf"),
+          "Listen " + socket_ + "\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+          "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+          "<Policy default>\n<Limit All>\nOrder deny,allow\nAllow all\n</Limit>\n</Policy>\n");
+    std::string files = "ServerRoot " + folder_.Path() + "\nRequestRoot " + folder_.Sub("spool") +
+                        "\nCacheDir " + folder_.Sub("cache") + "\nStateDir " + folder_.Sub("state") +
+                        "\nTempDir " + folder_.Sub("tmp") + "\nServerBin " + folder_.Sub("bin") +
+                        "\nErrorLog " + folder_.Sub("log/error_log") + "\nAccessLog " + folder_.Sub("log/access_log") +
+                        "\nPageLog " + folder_.Sub("log/page_log") + "\n";
+    if (::geteuid() == 0) files += "User lp\nGroup lp\n";
+    Write(folder_.Sub("cups-files.conf"), files);
+
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDIN_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      std::string conf = folder_.Sub("cupsd.conf"), filesConf = folder_.Sub("cups-files.conf");
+      ::execl(cupsd_.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int tries = 0; tries < 200 && !Listening(); ++tries) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        why_ = "cupsd would not start here: " + Read(folder_.Sub("log/error_log")).substr(0, 200);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!Listening()) {
+      why_ = "cupsd did not listen within 10 s";
+      return;
+    }
+    ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+    cupsSetServer(socket_.c_str());
+  }
+
+  ~PrivateCups() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+
+  bool Started() const { return why_.empty(); }
+  const std::string& Why() const { return why_; }
+
+  // Runs a CUPS administration command against this scheduler.
+  bool Admin(const std::string& command) {
+    std::string line = "CUPS_SERVER='" + socket_ + "' " + command + " >/dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+  }
+  bool AddQueue(const std::string& name, bool driver) {
+    std::string line = "lpadmin -p " + name + " -E -v capture:" + Device(name);
+    if (driver) line += " -P " + folder_.Sub("driver.ppd");
+    return Admin(line);
+  }
+  std::string Device(const std::string& name) const { return folder_.Sub("out/" + name); }
+
+  // What the queue's device received once every job on the scheduler is done.
+  std::string Printed(const std::string& name) {
+    for (int tries = 0; tries < 300; ++tries) {
+      cups_job_t* jobs = nullptr;
+      int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+      cupsFreeJobs(count, jobs);
+      if (count == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return Read(Device(name));
+  }
+
+  // The titles of the jobs the queue was given, in order.
+  std::vector<std::string> Titles(const std::string& name) {
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::string> titles;
+    for (int i = count - 1; i >= 0; --i) titles.push_back(jobs[i].title);
+    cupsFreeJobs(count, jobs);
+    return titles;
+  }
+
+ private:
+  bool Listening() const {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_.c_str());
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+  }
+
+  ScratchFolder folder_;
+  std::string cupsd_;
+  std::string socket_;
+  std::string why_;
+  pid_t pid_ = -1;
+};
+
+#define START_CUPS_OR_SKIP(cups)                                   \
+  PrivateCups cups;                                                \
+  if (!cups.Started()) GTEST_SKIP() << cups.Why()
+
+// A listing's bytes: CP437 accents and frames, a line wider than the paper of
+// plain-text printing, and form feeds.
+const std::string kListing = "PELDRANO \xA5\x82\xA4 \xC9\xCD\xBB\xB0\r\n" + std::string(166, '9') + "\r\n\f" +
+                             "TOTAL 000001\r\n\f";
+
+int PrintJob(Printer& printer, const std::string& bytes) {
+  if (int code = printer.BeginJob()) return code;
+  size_t from = 0;
+  while (from < bytes.size()) {
+    size_t end = bytes.find_first_of("\n\f", from);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    if (int code = printer.Write(std::string_view(bytes).substr(from, end - from))) return code;
+    from = end;
+  }
+  return printer.EndJob();
+}
+
+TEST(CupsPrinter, RawQueuesGetTheExactBytesAndDriverQueuesAPdf) {
+  START_CUPS_OR_SKIP(cups);
+  ASSERT_TRUE(cups.AddQueue("RAW", false));
+  ASSERT_TRUE(cups.AddQueue("OFICINA", true));
+  static const struct {
+    const char* target;
+    const char* queue;
+    bool exact;
+  } cases[] = {
+      {"lp:RAW", "RAW", true},
+      {"lp:OFICINA", "OFICINA", false},
+      {"lp-raw:OFICINA", "OFICINA", true},  // the operator's choice over the driver
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(cups.Device(c.queue));
+    std::unique_ptr<Printer> printer = MakePrinterFor(c.target, "PELDRANO LISTADO");
+    ASSERT_EQ(PrintJob(*printer, kListing), kOk) << c.target << ": " << printer->FailureReason();
+    std::string printed = cups.Printed(c.queue);
+    if (c.exact) {
+      EXPECT_EQ(printed, kListing) << c.target;
+    } else {
+      EXPECT_EQ(printed.substr(0, 5), "%PDF-") << c.target;
+      EXPECT_NE(printed.find("DejaVuSansMono"), std::string::npos) << c.target;
+    }
+  }
+  EXPECT_EQ(cups.Titles("RAW"), (std::vector<std::string>{"PELDRANO LISTADO"}));
+}
+
+TEST(CupsPrinter, TheDefaultQueueIsTheServersDefault) {
+  START_CUPS_OR_SKIP(cups);
+  ASSERT_TRUE(cups.AddQueue("RAW", false));
+  ASSERT_TRUE(cups.Admin("lpadmin -d RAW"));
+  std::unique_ptr<Printer> printer = MakePrinterFor("lp:");
+  ASSERT_EQ(PrintJob(*printer, kListing), kOk) << printer->FailureReason();
+  EXPECT_EQ(cups.Printed("RAW"), kListing);
+}
+
+// A queue that cannot print is a printer the operator can fix: the code says
+// which failure, the reason is the server's, and once it is fixed the retried
+// end of the job sends the whole listing, once.
+TEST(CupsPrinter, StoppedRejectingAndMissingQueuesAreRetriedWithTheServersReason) {
+  START_CUPS_OR_SKIP(cups);
+  static const struct {
+    const char* what;
+    const char* breakIt;  // "" when the queue is not made at all
+    const char* fixIt;
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"stopped", "cupsdisable -r 'Atasco de papel' Q", "cupsenable Q", kDeviceTimeout, "Q: Atasco de papel"},
+      {"stopped without words", "cupsdisable Q", "cupsenable Q", kDeviceTimeout, "Q: "},
+      {"rejecting", "cupsreject -r 'Cola cerrada' Q", "cupsaccept Q", kDeviceFault, "Q: Cola cerrada"},
+      {"missing", "", "", kDeviceTimeout, "Q: "},
+  };
+  for (const auto& c : cases) {
+    cups.Admin("lpadmin -x Q");
+    std::filesystem::remove(cups.Device("Q"));
+    bool made = *c.breakIt != '\0';
+    if (made) {
+      ASSERT_TRUE(cups.AddQueue("Q", false)) << c.what;
+      ASSERT_TRUE(cups.Admin(c.breakIt)) << c.what;
+    }
+    CupsPrinter printer("Q", false, "LISTADO");
+    // The operator hears of it before the listing, and again at its end.
+    EXPECT_EQ(printer.BeginJob(), c.code) << c.what;
+    EXPECT_TRUE(printer.FailureReason().starts_with(c.reason)) << c.what << ": " << printer.FailureReason();
+    EXPECT_GT(printer.FailureReason().size(), 3u) << c.what;
+    for (const char* unit : {"LINE 1\r\n", "LINE 2\r\n", "\f"}) ASSERT_EQ(printer.Write(unit), kOk) << c.what;
+    EXPECT_EQ(printer.EndJob(), c.code) << c.what;
+    EXPECT_TRUE(printer.FailureReason().starts_with(c.reason)) << c.what;
+    EXPECT_EQ(printer.EndJob(), c.code) << c.what;  // and again at each retry before the fix
+    EXPECT_EQ(cups.Printed("Q"), "") << c.what;
+
+    ASSERT_TRUE(made ? cups.Admin(c.fixIt) : cups.AddQueue("Q", false)) << c.what;
+    EXPECT_EQ(printer.EndJob(), kOk) << c.what << ": " << printer.FailureReason();
+    EXPECT_EQ(printer.FailureReason(), "") << c.what;
+    EXPECT_EQ(cups.Printed("Q"), "LINE 1\r\nLINE 2\r\n\f") << c.what;
+  }
+}
+
+TEST(CupsPrinter, AServerThatIsNotThereIsAPrinterThatDoesNotAnswer) {
+  ScratchFolder folder;
+  cupsSetServer(folder.Sub("no-scheduler.sock").c_str());
+  CupsPrinter printer("OFICINA", false, "LISTADO");
+  EXPECT_EQ(printer.BeginJob(), kDeviceTimeout);
+  EXPECT_TRUE(printer.FailureReason().starts_with("OFICINA: ")) << printer.FailureReason();
+  ASSERT_EQ(printer.Write("LINE\r\n"), kOk);
+  EXPECT_EQ(printer.EndJob(), kDeviceTimeout);
+  EXPECT_LE(printer.FailureReason().size(), 80u);
+}
+
+TEST(QueueCode, SaysWhichPrinterFailureAQueueIs) {
+  static const struct {
+    const char* what;
+    QueueState queue;
+    int code;
+  } cases[] = {
+      {"idle", {.found = true, .state = 3}, kOk},
+      {"printing", {.found = true, .state = 4, .reasons = "media-low-report"}, kOk},
+      {"missing", {.found = false}, kDeviceTimeout},
+      {"stopped", {.found = true, .state = 5, .reasons = "paused"}, kDeviceTimeout},
+      {"stopped, no paper", {.found = true, .state = 5, .reasons = "paused,media-empty-error"}, kOutOfPaper},
+      {"stopped, paper asked for", {.found = true, .state = 5, .reasons = "media-needed"}, kOutOfPaper},
+      {"stopped, low paper only", {.found = true, .state = 5, .reasons = "media-low-warning"}, kDeviceTimeout},
+      {"rejecting jobs", {.found = true, .state = 3, .accepting = false}, kDeviceFault},
+      {"stopped and rejecting", {.found = true, .state = 5, .accepting = false}, kDeviceTimeout},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QueueCode(c.queue), c.code) << c.what;
+}
+
+TEST(MakePrinterFor, TheFormOfTheValuePicksTheSink) {
+  static const struct {
+    const char* value;
+    const char* sink;
+  } cases[] = {
+      {"lp:OFICINA", "cups"}, {"lp:", "cups"}, {"lp-raw:OFICINA", "cups"}, {"/tmp/LISTADO.pdf", "pdf"},
+      {"LISTADO.PDF", "pdf"}, {"LPT1.PRN", "file"}, {".pdf", "file"}, {"/dev/usb/lp0", "file"},
+      {"lpraw:X", "file"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<Printer> printer = MakePrinterFor(c.value);
+    std::string sink = dynamic_cast<CupsPrinter*>(printer.get())    ? "cups"
+                       : dynamic_cast<PdfPrinter*>(printer.get())  ? "pdf"
+                       : dynamic_cast<FilePrinter*>(printer.get()) ? "file"
+                                                                   : "?";
+    EXPECT_EQ(sink, c.sink) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace platform
