@@ -78,8 +78,8 @@ class PrivateCups {
     for (const char* candidate : candidates) {
       if (::access(candidate, X_OK) == 0) cupsd_ = candidate;
     }
-    if (cupsd_.empty()) {
-      why_ = "cupsd is not installed";
+    if (cupsd_.empty() || std::system("command -v lpadmin >/dev/null 2>&1") != 0) {
+      why_ = "cupsd or lpadmin is not installed (Debian: cups-daemon, cups-client)";
       return;
     }
     // The scheduler drops root for jobs: its folders must be open to that user.
@@ -140,6 +140,11 @@ class PrivateCups {
     }
     ::setenv("CUPS_SERVER", socket_.c_str(), 1);
     cupsSetServer(socket_.c_str());
+    // The default queue is the server's alone: no user's lpoptions or
+    // environment chooses another.
+    ::setenv("HOME", folder_.Path().c_str(), 1);
+    ::unsetenv("LPDEST");
+    ::unsetenv("PRINTER");
   }
 
   ~PrivateCups() {
