@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kStopped = 5;
 constexpr int kConnectMilliseconds = 10000;
+constexpr double kAnswerSeconds = 30.0;
 constexpr size_t kChunk = 64 * 1024;
 
 std::string SpoolDirectory() {
@@ -31,6 +32,8 @@ std::string SpoolDirectory() {
 // over the screen and read the operator's keys; a queue that wants one is
 // refused instead.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+int GiveUp(http_t*, void*) { return 0; }
 
 bool HasReason(const std::string& reasons, std::string_view keyword) {
   size_t from = 0;
@@ -76,19 +79,22 @@ struct Server {
   }
 };
 
-// Connects to the server that holds `queue`; false with the server's words.
+// Connects to the server and finds `queue` there; false with the server's words.
 bool Connect(Server& server, const std::string& queue, std::string& words) {
   cupsSetPasswordCB2(NoPassword, nullptr);
-  server.dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr);
-  if (server.dest == nullptr) {
-    words = cupsLastErrorString();
-    return false;
-  }
   // The queues named here are the local server's, as for lp; its address may
   // be a socket (CUPS_SERVER, client.conf).
   server.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds,
                              nullptr);
   if (server.http == nullptr) {
+    words = cupsLastErrorString();
+    return false;
+  }
+  // A server that stops answering half-way is a printer that times out, not
+  // a program that hangs in front of the operator.
+  httpSetTimeout(server.http, kAnswerSeconds, GiveUp, nullptr);
+  server.dest = cupsGetNamedDest(server.http, queue.empty() ? nullptr : queue.c_str(), nullptr);
+  if (server.dest == nullptr) {
     words = cupsLastErrorString();
     return false;
   }
