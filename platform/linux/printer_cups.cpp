@@ -268,9 +268,12 @@ int CupsPrinter::ReadSpool(std::string& bytes) {
 int CupsPrinter::EndJob() {
   reason_.clear();
   if (spool_ < 0) return kOk;
-  QueueState queue;
-  if (int code = ReadQueue(queue)) return code;
-  if (int code = Send(raw_ || IsRawQueue(queue))) return code;
+  // A job without a byte prints nothing; the server would refuse it.
+  if (length_ > 0) {
+    QueueState queue;
+    if (int code = ReadQueue(queue)) return code;
+    if (int code = Send(raw_ || IsRawQueue(queue))) return code;
+  }
   ::close(spool_);
   spool_ = -1;
   length_ = 0;

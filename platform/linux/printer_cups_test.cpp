@@ -97,10 +97,18 @@ class PrivateCups {
           "[ $# -eq 0 ] && { echo 'direct capture \"Unknown\" \"File\"'; exit 0; }\n"
           "out=\"${DEVICE_URI#capture:}\"\n"
           "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
-    std::filesystem::permissions(folder_.Sub("bin/backend/capture"),
-                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                     std::filesystem::perms::others_exec);
+    // A printer without paper: the job stops the queue, as CUPS's backends do.
+    Write(folder_.Sub("bin/backend/nopaper"),
+          "#!/bin/sh\n"
+          "[ $# -eq 0 ] && { echo 'direct nopaper \"Unknown\" \"No paper\"'; exit 0; }\n"
+          "echo 'STATE: +media-empty-error' >&2\n"
+          "exit 4\n");
+    for (const char* backend : {"capture", "nopaper"}) {
+      std::filesystem::permissions(folder_.Sub(std::string("bin/backend/") + backend),
+                                   std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                       std::filesystem::perms::others_exec);
+    }
     Write(folder_.Sub("driver.ppd"), kPdfDriver);
     socket_ = folder_.Sub("cups.sock");
     Write(folder_.Sub("cupsd.conf"),
@@ -169,6 +177,19 @@ class PrivateCups {
     return Admin(line);
   }
   std::string Device(const std::string& name) const { return folder_.Sub("out/" + name); }
+
+  // Waits until the server says the queue is stopped; false after 10 s.
+  bool StopsWithin10Seconds(const std::string& name) {
+    for (int tries = 0; tries < 200; ++tries) {
+      cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+      const char* state = dest != nullptr ? cupsGetOption("printer-state", dest->num_options, dest->options) : nullptr;
+      bool stopped = state != nullptr && std::string(state) == "5";
+      cupsFreeDests(dest != nullptr ? 1 : 0, dest);
+      if (stopped) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
 
   // What the queue's device received once every job on the scheduler is done.
   std::string Printed(const std::string& name) {
@@ -309,6 +330,35 @@ TEST(CupsPrinter, StoppedRejectingAndMissingQueuesAreRetriedWithTheServersReason
     EXPECT_EQ(printer.FailureReason(), "") << c.what;
     EXPECT_EQ(cups.Printed("Q"), "LINE 1\r\nLINE 2\r\n\f") << c.what;
   }
+}
+
+// The queue stops itself when its printer has no paper: the next listing is
+// out of paper until the operator fixes it, and none is lost.
+TEST(CupsPrinter, AQueueThePrinterStoppedForWantOfPaperIsOutOfPaper) {
+  START_CUPS_OR_SKIP(cups);
+  ASSERT_TRUE(cups.Admin("lpadmin -p Q -E -v nopaper:/"));
+  CupsPrinter printer("Q", false, "LISTADO");
+  ASSERT_EQ(PrintJob(printer, "FIRST\r\n\f"), kOk) << printer.FailureReason();
+  ASSERT_TRUE(cups.StopsWithin10Seconds("Q"));
+
+  EXPECT_EQ(printer.BeginJob(), kOutOfPaper);
+  EXPECT_NE(printer.FailureReason().find("media-empty"), std::string::npos) << printer.FailureReason();
+  for (const char* unit : {"SECOND\r\n", "\f"}) ASSERT_EQ(printer.Write(unit), kOk);
+  EXPECT_EQ(printer.EndJob(), kOutOfPaper);
+
+  ASSERT_TRUE(cups.Admin("lpadmin -p Q -v capture:" + cups.Device("Q")));
+  ASSERT_TRUE(cups.Admin("cupsenable Q"));
+  EXPECT_EQ(printer.EndJob(), kOk) << printer.FailureReason();
+  EXPECT_EQ(cups.Printed("Q"), "FIRST\r\n\fSECOND\r\n\f");
+}
+
+TEST(CupsPrinter, AnEmptyJobPrintsNothingAndSucceeds) {
+  START_CUPS_OR_SKIP(cups);
+  ASSERT_TRUE(cups.AddQueue("RAW", false));
+  CupsPrinter printer("RAW", false, "LISTADO");
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  EXPECT_EQ(printer.EndJob(), kOk) << printer.FailureReason();
+  EXPECT_EQ(cups.Titles("RAW"), std::vector<std::string>{});
 }
 
 TEST(CupsPrinter, AServerThatIsNotThereIsAPrinterThatDoesNotAnswer) {
