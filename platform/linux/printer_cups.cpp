@@ -118,7 +118,7 @@ std::string Text(ipp_t* response, const char* name) {
 bool ReadState(Server& server, QueueState& queue, std::string& words) {
   const char* uri = cupsGetOption("printer-uri-supported", server.dest->num_options, server.dest->options);
   if (uri == nullptr) {
-    words = "no printer-uri-supported";
+    words = "la cola no tiene dirección IPP";
     return false;
   }
   static const char* const kWanted[] = {"printer-state", "printer-state-message", "printer-state-reasons",
@@ -206,7 +206,7 @@ int CupsPrinter::ReadQueue(QueueState& queue) {
     } else if (!queue.reasons.empty() && queue.reasons != "none") {
       words = queue.reasons;
     } else {
-      words = queue.state == kStopped ? "stopped" : "not accepting jobs";
+      words = queue.state == kStopped ? "cola detenida" : "la cola no acepta trabajos";
     }
     Fail(words);
     return code;
@@ -290,7 +290,7 @@ int CupsPrinter::Send(bool raw) {
     int code = document.Feed(bytes);
     if (code == kOk) code = document.Finish(pdf);
     if (code != kOk) {
-      Fail("the PDF could not be made");
+      Fail("no se pudo formar el PDF");
       return code;
     }
     bytes.assign(pdf.begin(), pdf.end());

@@ -86,6 +86,11 @@ TEST(CupsPrinter, StoppedRejectingAndMissingQueuesAreRetriedWithTheServersReason
   } cases[] = {
       {"stopped", "cupsdisable -r 'Atasco de papel' Q", "cupsenable Q", kDeviceTimeout, "Q: Atasco de papel"},
       {"stopped without words", "cupsdisable Q", "cupsenable Q", kDeviceTimeout, "Q: "},
+      // The server's UTF-8 in the screen's CP437, cut to the screen's width.
+      {"stopped with accents", "cupsdisable -r 'Bandeja vacía: añada papel' Q", "cupsenable Q", kDeviceTimeout,
+       "Q: Bandeja vac\xA1" "a: a\xA4" "ada papel"},
+      {"stopped with a long reason", "cupsdisable -r 'Revise la impresora de la oficina del segundo piso, junto a la ventana del patio' Q",
+       "cupsenable Q", kDeviceTimeout, "Q: Revise la impresora de la oficina del segundo piso, junto a la ventana del pa"},
       {"rejecting", "cupsreject -r 'Cola cerrada' Q", "cupsaccept Q", kDeviceFault, "Q: Cola cerrada"},
       {"missing", "", "", kDeviceTimeout, "Q: "},
   };
@@ -102,6 +107,7 @@ TEST(CupsPrinter, StoppedRejectingAndMissingQueuesAreRetriedWithTheServersReason
     EXPECT_EQ(printer.BeginJob(), c.code) << c.what;
     EXPECT_TRUE(printer.FailureReason().starts_with(c.reason)) << c.what << ": " << printer.FailureReason();
     EXPECT_GT(printer.FailureReason().size(), 3u) << c.what;
+    EXPECT_LE(printer.FailureReason().size(), 80u) << c.what;
     for (const char* unit : {"LINE 1\r\n", "LINE 2\r\n", "\f"}) ASSERT_EQ(printer.Write(unit), kOk) << c.what;
     EXPECT_EQ(printer.EndJob(), c.code) << c.what;
     EXPECT_TRUE(printer.FailureReason().starts_with(c.reason)) << c.what;
