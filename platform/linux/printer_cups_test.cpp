@@ -89,8 +89,10 @@ TEST(CupsPrinter, StoppedRejectingAndMissingQueuesAreRetriedWithTheServersReason
       // The server's UTF-8 in the screen's CP437, cut to the screen's width.
       {"stopped with accents", "cupsdisable -r 'Bandeja vacía: añada papel' Q", "cupsenable Q", kDeviceTimeout,
        "Q: Bandeja vac\xA1" "a: a\xA4" "ada papel"},
-      {"stopped with a long reason", "cupsdisable -r 'Revise la impresora de la oficina del segundo piso, junto a la ventana del patio' Q",
-       "cupsenable Q", kDeviceTimeout, "Q: Revise la impresora de la oficina del segundo piso, junto a la ventana del pa"},
+      {"stopped with a long reason",
+       "cupsdisable -r 'Revise la impresora de la oficina del segundo piso, junto a la ventana del patio' Q",
+       "cupsenable Q", kDeviceTimeout,
+       "Q: Revise la impresora de la oficina del segundo piso, junto a la ventana del pa"},
       {"rejecting", "cupsreject -r 'Cola cerrada' Q", "cupsaccept Q", kDeviceFault, "Q: Cola cerrada"},
       {"missing", "", "", kDeviceTimeout, "Q: "},
   };
