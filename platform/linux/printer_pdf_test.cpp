@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/device_codes.h"
 #include "platform/linux/test_folders.h"
 
@@ -172,6 +173,24 @@ TEST(PdfPrinter, EmbedsAMonospacedTrueTypeFontThatShowsFramesShadingAndAccents) 
   EXPECT_NE(text.find("\u2551\u2500\u2500\u2551 \u250c\u2500\u2510 \u255a\u2550\u2550\u255d"), std::string::npos) << text;
   // The whole width of the carriage fits on the page's line.
   EXPECT_NE(text.find(std::string(166, '7')), std::string::npos) << text;
+}
+
+// A glyph the font lacked would fail the whole listing, or print wrong.
+TEST(PdfPrinter, EveryPrintableCp437CharacterComesBackFromThePdf) {
+  std::string printable;
+  for (int byte = 33; byte < 255; ++byte) {
+    if (byte != 127) printable += static_cast<char>(byte);
+  }
+  ScratchFolder folder;
+  std::string path = folder.Sub("LISTADO.PDF");
+  PdfPrinter printer(path);
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  // Two lines, as the carriage holds 166 columns.
+  ASSERT_EQ(printer.Write(printable.substr(0, 111) + "\r\n" + printable.substr(111) + "\r\n\f"), kOk);
+  ASSERT_EQ(printer.EndJob(), kOk);
+  std::optional<std::string> text = Poppler("pdftotext", "-raw " + path + " -");
+  if (!text) GTEST_SKIP() << "poppler-utils is not installed";
+  EXPECT_EQ(*text, Cp437ToUtf8(printable.substr(0, 111)) + "\n" + Cp437ToUtf8(printable.substr(111)) + "\n\f");
 }
 
 TEST(PdfPrinter, WithoutTheFontFileTheBuiltInCourierStandsIn) {
