@@ -5,7 +5,7 @@
 
 #include "core/diskette_file.h"
 #include "platform/linux/files.h"
-#include "reentry/diskette_line.h"
+#include "reentry/record.h"
 #include "reentry/notice_screen.h"
 #include "reentry/profile.h"
 
@@ -183,7 +183,7 @@ std::string DisketteOf(int employer) {
   core::EmployerHeader header = Header(kNotices, employer);
   std::string bytes;
   for (const core::Record& notice : Live(employer)) bytes += reentry::ReentryDisketteLine(header, notice) + "\r\n";
-  return bytes + reentry::ReentrySummaryLine(header, kNotices - 1) + "\r\n";
+  return bytes + core::SummaryLine(header, kNotices - 1) + "\r\n";
 }
 
 std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached) {
@@ -224,7 +224,7 @@ void PrepareWorkFile(ExportRig& rig, int employer) {
 }
 
 // Employer 2's earlier diskette file: a whole file without notices.
-std::string EarlierDiskette() { return reentry::ReentrySummaryLine(Header(0, 2), 0) + "\r\n"; }
+std::string EarlierDiskette() { return core::SummaryLine(Header(0, 2), 0) + "\r\n"; }
 
 // Files whose first write to drive A runs `meanwhile` first: the moment the
 // other program starts its own export.
