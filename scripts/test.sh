@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file and the export,
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file, the export
+# and two programs sharing drive A,
 # then a short fuzz run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
