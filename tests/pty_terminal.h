@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -54,9 +55,10 @@ Environment StandardEnvironment(const Environment& extra = {});
 
 class PtyTerminal {
  public:
-  // Starts the program in `directory` on a pseudo-terminal of rows x columns.
+  // Starts the program in `directory` on a pseudo-terminal of rows x columns,
+  // with `arguments` after its name.
   PtyTerminal(const std::string& program, const std::string& directory, const Environment& environment,
-              int rows = 25, int columns = 80);
+              int rows = 25, int columns = 80, const std::vector<std::string>& arguments = {});
   ~PtyTerminal();  // kills the program if it still runs
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -123,6 +125,6 @@ struct PlainRun {
   std::string errors;
 };
 PlainRun RunWithoutTerminal(const std::string& program, const std::string& directory,
-                            const Environment& environment);
+                            const Environment& environment, const std::vector<std::string>& arguments = {});
 
 }  // namespace harness

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/linux/command_line.h"
 #include "platform/linux/printer.h"
 
 namespace platform {
@@ -38,7 +39,13 @@ LinuxMachine::~LinuxMachine() {
   terminal_->Restore();
 }
 
-int RunOnLinux(const std::function<int(Machine&)>& program) {
+int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program) {
+  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary);
+  if (!answer.run) {
+    std::fputs(answer.output.c_str(), stdout);
+    std::fputs(answer.errors.c_str(), stderr);
+    return std::fflush(stdout) == 0 || answer.status != 0 ? answer.status : 1;
+  }
   std::string error;
   std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error);
   if (!real) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/linux/devices.h"
 #include "platform/linux/files.h"
@@ -40,9 +41,11 @@ class LinuxMachine {
   Machine machine_;
 };
 
-// What every main() is: builds the machine (on failure prints the reason on
-// one line of standard error and returns 1), runs the program, gives the
-// terminal back and returns the program's result.
-int RunOnLinux(const std::function<int(Machine&)>& program);
+// What every main() is: answers --help and --version (with `summary` as the
+// program's one-line description) or refuses any other argument, before
+// anything else is touched; then builds the machine (on failure prints the
+// reason on one line of standard error and returns 1), runs the program,
+// gives the terminal back and returns the program's result.
+int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,14 +18,16 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome RunWithoutTerminal() {
+Outcome RunWithoutTerminal(std::vector<const char*> arguments = {"veltram"}) {
   int savedInput = dup(STDIN_FILENO);
   int nothing = open("/dev/null", O_RDONLY);
   dup2(nothing, STDIN_FILENO);
   close(nothing);
   bool ran = false;
   testing::internal::CaptureStderr();
-  int result = RunOnLinux([&](Machine&) {
+  arguments.push_back(nullptr);
+  int result = RunOnLinux(static_cast<int>(arguments.size() - 1), const_cast<char**>(arguments.data()), "Prueba.",
+                          [&](Machine&) {
     ran = true;
     return 0;
   });
@@ -60,6 +63,28 @@ TEST(RunOnLinux, EmptyTodayIsNoPin) {
   unsetenv("TODAY");
   EXPECT_EQ(outcome.errors.find("TODAY"), std::string::npos) << outcome.errors;
   EXPECT_NE(outcome.errors.find("standard input is not a terminal"), std::string::npos) << outcome.errors;
+}
+
+// The arguments are answered before the terminal is even looked at: with
+// standard input from /dev/null, a start would be refused for that instead.
+TEST(RunOnLinux, AnswersArgumentsBeforeLookingAtTheTerminal) {
+  static const struct {
+    std::vector<const char*> arguments;
+    int result;
+  } cases[] = {
+      {{"veltram", "--version"}, 0},
+      {{"veltram", "--help"}, 0},
+      {{"veltram", "-x"}, 2},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    Outcome outcome = RunWithoutTerminal(c.arguments);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(outcome.result, c.result) << c.arguments[1];
+    EXPECT_FALSE(outcome.programRan) << c.arguments[1];
+    EXPECT_EQ(outcome.errors.find("terminal"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(output.empty(), c.result != 0) << c.arguments[1] << ": " << output;
+  }
 }
 
 }  // namespace
