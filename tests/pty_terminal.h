@@ -30,6 +30,10 @@ inline constexpr std::string_view kRight = "\x1b[C";
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kBackspace = "\x7f";
 
+// What a program sends last when it gives the terminal back to the shell:
+// colours, cursor shape and visibility, cursor colour, keypad mode, main screen.
+inline constexpr std::string_view kGivenBack = "\x1b[0m\x1b[0 q\x1b[?25h\x1b]112\x1b\\\x1b[?1l\x1b>\x1b[?1049l";
+
 // Where the programs under test were built.
 std::string ProgramPath(std::string_view name);
 

@@ -54,7 +54,7 @@ class VeltramRun : public testing::Test {
     EXPECT_FALSE(t_->AlternateScreen());
     EXPECT_TRUE(t_->CursorVisible());
     EXPECT_TRUE(t_->CookedMode());
-    EXPECT_TRUE(t_->Received().ends_with("\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l")) << t_->Dump();
+    EXPECT_TRUE(t_->Received().ends_with(kGivenBack)) << t_->Dump();
   }
 
   DemoFolder folder_;
@@ -75,6 +75,29 @@ TEST_F(VeltramRun, KeysArriveAsKeysNotAsTheirBytes) {
   EXPECT_TRUE(t.WaitForText(14, 50, " ")) << t.Dump();
   EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
   ExpectRestored();
+}
+
+// The keypad in application mode (so that st sends Ins and Del as keys) and
+// a cursor drawn in light grey, whatever the terminal's own colours; both
+// given back at the end.
+TEST_F(VeltramRun, KeypadModeAndCursorColourSetAtStartAndGivenBackAtExit) {
+  PtyTerminal& t = *t_;
+  EXPECT_TRUE(t.Received().starts_with("\x1b[?1049h\x1b[?1h\x1b=\x1b]12;rgb:aa/aa/aa\x1b\\")) << t.Dump();
+  EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
+  ExpectRestored();
+}
+
+// The Linux console has no cursor colour sequence: it would print its text.
+TEST(TerminalRun, LinuxConsoleGetsTheKeypadModeButNoCursorColour) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"TERM", "linux"}}));
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << t.Dump();
+  EXPECT_TRUE(t.Received().starts_with("\x1b[?1049h\x1b[?1h\x1b=")) << t.Dump();
+  t.TypeText("5");
+  t.Type(kEnter);
+  EXPECT_TRUE(ExitedWith(t.WaitForExit(), 0)) << t.Dump();
+  EXPECT_EQ(t.Received().find("\x1b]"), std::string::npos) << "an OSC reached the console";
+  EXPECT_TRUE(t.Received().ends_with("\x1b[0m\x1b[?0c\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l")) << t.Dump();
 }
 
 TEST_F(VeltramRun, TerminationSignalGivesTheTerminalBackAndEndsAsThatSignal) {
