@@ -36,6 +36,30 @@ TEST(TerminalRun, UnusableTermGivesOneLineAndFailure) {
   }
 }
 
+// A terminal that is not UTF-8 would show the frames and accents broken: the
+// program says what to set, on one line, and leaves the terminal alone.
+TEST(TerminalRun, TerminalThatIsNotUtf8GivesOneLineAndFailure) {
+  static const struct {
+    Environment locale;
+    std::string_view line;
+  } cases[] = {
+      {{{"LANG", "C"}}, "veltram: LANG=C is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+      {{{"LANG", "es_MX.UTF-8"}, {"LC_ALL", "es_MX"}},
+       "veltram: LC_ALL=es_MX is not UTF-8: set LC_ALL=C.UTF-8 and use a UTF-8 terminal"},
+      {{{"LANG", std::nullopt}}, "veltram: no locale is set: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+  };
+  for (const auto& c : cases) {
+    DemoFolder folder;
+    PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment(c.locale));
+    std::optional<int> status = t.WaitForExit();
+    EXPECT_TRUE(ExitedWith(status, 1)) << c.line;
+    EXPECT_TRUE(t.Text(1, 1).starts_with(c.line)) << t.Dump();
+    EXPECT_EQ(t.Received().find('\x1b'), std::string::npos) << "the terminal was left alone";
+    EXPECT_EQ(t.Received().find('\n'), t.Received().size() - 1) << "one line";
+    EXPECT_TRUE(t.CookedMode());
+  }
+}
+
 class VeltramRun : public testing::Test {
  protected:
   void SetUp() override {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/linux/command_line.h"
+#include "platform/linux/locale_check.h"
 #include "platform/linux/printer.h"
 
 namespace platform {
@@ -19,6 +20,8 @@ std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
       return nullptr;
     }
   }
+  // Before the terminal is touched: a refusal leaves it as it was.
+  if (error = LocaleRefusal(); !error.empty()) return nullptr;
   std::unique_ptr<TtySession> terminal = TtySession::Open(error);
   if (!terminal) return nullptr;
   return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today));

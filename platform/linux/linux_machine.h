@@ -18,7 +18,8 @@ class LinuxMachine {
  public:
   // Takes over the terminal. nullptr, with a one-line reason, when the program
   // cannot run here: standard input is not a terminal, TERM is unset or
-  // "dumb", or TODAY is set, not empty, and not a date DDMMAAAA.
+  // "dumb", the locale is not UTF-8, or TODAY is set, not empty, and not a
+  // date DDMMAAAA.
   static std::unique_ptr<LinuxMachine> Create(std::string& error);
   LinuxMachine(const LinuxMachine&) = delete;
   LinuxMachine& operator=(const LinuxMachine&) = delete;

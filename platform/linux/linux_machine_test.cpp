@@ -18,7 +18,8 @@ struct Outcome {
   std::string errors;
 };
 
-Outcome RunWithoutTerminal(std::vector<const char*> arguments = {"veltram"}) {
+Outcome RunWithoutTerminal(std::vector<const char*> arguments = {"veltram"}, const char* lcAll = "C.UTF-8") {
+  setenv("LC_ALL", lcAll, 1);
   int savedInput = dup(STDIN_FILENO);
   int nothing = open("/dev/null", O_RDONLY);
   dup2(nothing, STDIN_FILENO);
@@ -34,6 +35,7 @@ Outcome RunWithoutTerminal(std::vector<const char*> arguments = {"veltram"}) {
   std::string errors = testing::internal::GetCapturedStderr();
   dup2(savedInput, STDIN_FILENO);
   close(savedInput);
+  unsetenv("LC_ALL");
   return {result, ran, errors};
 }
 
@@ -63,6 +65,15 @@ TEST(RunOnLinux, EmptyTodayIsNoPin) {
   unsetenv("TODAY");
   EXPECT_EQ(outcome.errors.find("TODAY"), std::string::npos) << outcome.errors;
   EXPECT_NE(outcome.errors.find("standard input is not a terminal"), std::string::npos) << outcome.errors;
+}
+
+TEST(RunOnLinux, RefusesALocaleThatIsNotUtf8BeforeLookingAtTheTerminal) {
+  Outcome outcome = RunWithoutTerminal({"veltram"}, "C");
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_FALSE(outcome.programRan);
+  EXPECT_TRUE(outcome.errors.find(": LC_ALL=C is not UTF-8: set LC_ALL=C.UTF-8") != std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
 }
 
 // The arguments are answered before the terminal is even looked at: with
