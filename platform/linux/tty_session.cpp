@@ -160,16 +160,17 @@ void Append(char (&to)[N], size_t& length, std::string_view bytes) {
 // What the terminal is sent on the way in, and on the way out (to the shell,
 // or to the next program, which sends its own way in again).
 //   - The alternate screen, so that the shell's screen comes back at the end.
-//   - The keypad in application mode (DECKPAM with DECCKM): st otherwise sends
-//     Ins and Del as editing sequences, and all terminals then send the
-//     editing keys in forms the decoder knows. The decoder accepts either.
+//   - The keypad in application mode (DECKPAM with DECCKM): outside it, st
+//     sends Ins and Del as editing sequences. The decoder takes the keys in
+//     either mode.
 //   - The cursor's colour (OSC 12): some terminals draw the cursor in their
-//     own foreground colour, which on a dark-text theme vanishes on our black
-//     background. Light grey, as the normal text. OSC 112 gives the
+//     own foreground colour, which under a light theme is dark and vanishes on
+//     our black background. Light grey, as the normal text; OSC 112 gives the
 //     terminal's own colour back. Not on the Linux console, which draws the
-//     cursor from the cell's colours and has no OSC 12.
-// Then, on the way out: colours, cursor shape (the user's default), cursor
-// shown, and last the main screen.
+//     cursor from the cell's colours and would print an OSC it does not know.
+// The way out undoes the way in: colours, cursor shape (the user's default),
+// cursor shown, cursor colour, keypad, and then (not before an exec) the main
+// screen.
 void AppendModeSequences(bool linuxConsole) {
   Append(ttyState.enter, ttyState.enterLength, "\x1b[?1049h\x1b[?1h\x1b=");
   if (!linuxConsole) Append(ttyState.enter, ttyState.enterLength, "\x1b]12;rgb:aa/aa/aa\x1b\\");
