@@ -111,7 +111,8 @@ TEST_F(VeltramRun, KeypadModeAndCursorColourSetAtStartAndGivenBackAtExit) {
   ExpectRestored();
 }
 
-// The Linux console has no cursor colour sequence: it would print its text.
+// The Linux console draws its cursor from the cell and has no cursor colour
+// sequence: it is sent none.
 TEST(TerminalRun, LinuxConsoleGetsTheKeypadModeButNoCursorColour) {
   DemoFolder folder;
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"TERM", "linux"}}));

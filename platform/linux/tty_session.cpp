@@ -167,7 +167,7 @@ void Append(char (&to)[N], size_t& length, std::string_view bytes) {
 //     own foreground colour, which under a light theme is dark and vanishes on
 //     our black background. Light grey, as the normal text; OSC 112 gives the
 //     terminal's own colour back. Not on the Linux console, which draws the
-//     cursor from the cell's colours and would print an OSC it does not know.
+//     cursor from the cell's colours and has no cursor colour sequence.
 // The way out undoes the way in: colours, cursor shape (the user's default),
 // cursor shown, cursor colour, keypad, and then (not before an exec) the main
 // screen.
