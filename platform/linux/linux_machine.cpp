@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/linux/command_line.h"
 #include "platform/linux/locale_check.h"
@@ -47,7 +48,13 @@ int RunOnLinux(int argc, char** argv, std::string_view summary, const std::funct
   if (!answer.run) {
     std::fputs(answer.output.c_str(), stdout);
     std::fputs(answer.errors.c_str(), stderr);
-    return std::fflush(stdout) == 0 || answer.status != 0 ? answer.status : 1;
+    // An answer that did not arrive (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
+                   std::strerror(errno));
+      return 1;
+    }
+    return answer.status;
   }
   std::string error;
   std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error);

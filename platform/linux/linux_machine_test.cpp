@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -96,6 +97,24 @@ TEST(RunOnLinux, AnswersArgumentsBeforeLookingAtTheTerminal) {
     EXPECT_EQ(outcome.errors.find("terminal"), std::string::npos) << outcome.errors;
     EXPECT_EQ(output.empty(), c.result != 0) << c.arguments[1] << ": " << output;
   }
+}
+
+TEST(RunOnLinux, AnAnswerThatCannotBeWrittenIsAFailureWithOneLine) {
+  std::fflush(stdout);
+  int savedOutput = dup(STDOUT_FILENO);
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  dup2(full, STDOUT_FILENO);
+  close(full);
+  Outcome outcome = RunWithoutTerminal({"veltram", "--help"});
+  std::clearerr(stdout);
+  dup2(savedOutput, STDOUT_FILENO);
+  close(savedOutput);
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_FALSE(outcome.programRan);
+  EXPECT_NE(outcome.errors.find(": cannot write to standard output: No space left on device"), std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
 }
 
 }  // namespace
