@@ -1,5 +1,6 @@
-// The five programs asked about themselves from a shell: they answer and end,
-// and leave the folder and the terminal exactly as they found them.
+// The five programs as a shell sees them: asked about themselves they answer
+// and end, leaving the folder and the terminal as they found them; and every
+// failure that ends one with status 1 leaves a line on standard error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -60,6 +61,27 @@ TEST(CommandLineRun, HelpFromATerminalLeavesTheTerminalAlone) {
   EXPECT_EQ(t.Received().find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
   EXPECT_FALSE(std::filesystem::exists(folder.File("MOV.REI")));
   EXPECT_TRUE(t.CookedMode());
+}
+
+// A launcher installed without its siblings: the screen says the program
+// could not be started, and after the key the shell gets the reason too.
+TEST(CommandLineRun, LauncherThatCannotStartAProgramEndsWithOneAndSaysWhy) {
+  DemoFolder folder;
+  std::filesystem::create_directory(folder.File("bin"));
+  std::filesystem::copy_file(ProgramPath("veltram"), folder.File("bin/veltram"));
+  PtyTerminal t(folder.File("bin/veltram"), folder.path(), StandardEnvironment());
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << t.Dump();
+  ASSERT_TRUE(t.WaitFor([&] { return t.CursorRow() == 14 && t.CursorColumn() == 50; })) << t.Dump();
+  t.TypeText("3");
+  t.Type(kEnter);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("NO SE PUDO INICIAR PELDRANO") != std::string::npos; }))
+      << t.Dump();
+  t.Type(kEnter);
+  std::optional<int> status = t.WaitForExit();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << t.Dump();
+  std::string line = "veltram: cannot start PELDRANO: " + folder.File("bin/peldrano") + ": No such file or directory\r\n";
+  EXPECT_TRUE(t.Received().ends_with(std::string(kGivenBack) + line)) << "the line after the terminal is given back"
+                                                                       << t.Dump();
 }
 
 }  // namespace

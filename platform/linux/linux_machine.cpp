@@ -62,7 +62,11 @@ int RunOnLinux(int argc, char** argv, std::string_view summary, const std::funct
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return 1;
   }
-  return program(real->machine());
+  int result = program(real->machine());
+  std::string reason = result != 0 ? real->FailureReason() : "";
+  real.reset();  // the terminal is given back before the line is written
+  if (!reason.empty()) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+  return result;
 }
 
 }  // namespace platform

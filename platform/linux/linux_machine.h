@@ -27,6 +27,9 @@ class LinuxMachine {
   ~LinuxMachine();
 
   Machine& machine() { return machine_; }
+  // Why the program could not go on, for standard error once the terminal is
+  // given back; "" when nothing failed.
+  const std::string& FailureReason() const { return programs_.LastFailure(); }
 
  private:
   LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today);
@@ -46,7 +49,9 @@ class LinuxMachine {
 // program's one-line description) or refuses any other argument, before
 // anything else is touched; then builds the machine (on failure prints the
 // reason on one line of standard error and returns 1), runs the program,
-// gives the terminal back and returns the program's result.
+// gives the terminal back and returns the program's result; a program that
+// ends with 1 because another could not be started says so on one line of
+// standard error too.
 int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program);
 
 }  // namespace platform
