@@ -47,4 +47,30 @@ status=0
 "$root/usr/bin/custaven" --borrar 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "custaven --borrar ended with $status, not 2"
 [ -z "$(ls -A)" ] || fail "the programs left files in the folder: $(ls -A)"
+
+# Run from the unpacked root, the launcher finds PELDRANO beside itself and
+# PELDRANO comes back to it: in tmux, on its own server, from this folder.
+server="package-test-$$"
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# waits up to five seconds for TEXT on the pane
+see() {
+  for _ in $(seq 50); do
+    tm capture-pane -p -t run 2>/dev/null | grep -qF "$1" && return 0
+    sleep 0.1
+  done
+  tm capture-pane -p -t run >&2 2>/dev/null || true
+  fail "waited for \"$1\" on the screen"
+}
+tm new-session -d -s run -x 80 -y 25 -c "$work/elsewhere" \
+  "env LANG=C.UTF-8 TERM=tmux-256color TODAY=28011996 $root/usr/bin/veltram; echo \"ended with \$?\"; sleep 10"
+see "5) SALIDA DEL SISTEMA"
+tm send-keys -t run 3 Enter
+see "MENU PRINCIPAL DE OPCIONES"
+see "(9).- REGRESAR A MENU PRINCIPAL"
+tm send-keys -t run 9 Enter
+see "5) SALIDA DEL SISTEMA"
+tm send-keys -t run 5 Enter
+see "ended with 0"
+echo "package test: veltram from the unpacked root started peldrano beside it, and came back"
 echo "package test: $version installs its files and runs from a temporary root"

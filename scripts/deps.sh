@@ -9,7 +9,7 @@ build_packages=(
 test_packages=(
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
   strace python3                     # the crash explorer records file operations
-  dpkg-dev file                      # the .deb's dependencies (dpkg-shlibdeps) in the package test
+  dpkg-dev file tmux                 # the package test: the .deb's dependencies, a run of what it unpacks
 )
 
 # ensure_packages NAME...: installs or names the missing ones of those given.
