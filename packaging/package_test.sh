@@ -18,7 +18,9 @@ deb=$1
 echo "package test: $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = captura-avisos ] || fail "wrong package name"
-dpkg-deb -f "$deb" Depends | grep -q libhpdf || fail "Depends does not name libharu: $(dpkg-deb -f "$deb" Depends)"
+for library in libhpdf libcups2; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "Depends does not name $library: $(dpkg-deb -f "$deb" Depends)"
+done
 dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1; print } END { exit bad }' >&2 ||
   fail "files not owned by root"
 

@@ -24,7 +24,7 @@ std::string Help(const std::string& name, std::string_view summary) {
       "\n"
       "Variables de entorno:\n"
       "  DRIVE_A  carpeta que hace de unidad A (por omisión, A en la carpeta actual)\n"
-      "  LPT1     destino de la impresora: un archivo, un archivo .pdf o lp:COLA\n"
+      "  LPT1     destino de la impresora: un archivo, un .pdf, lp:COLA o lp-raw:COLA\n"
       "           (por omisión, el archivo LPT1.PRN en la carpeta actual)\n"
       "  TODAY    fija la fecha del día como DDMMAAAA (por omisión, el reloj)\n"
       "\n"

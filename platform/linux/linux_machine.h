@@ -14,13 +14,17 @@
 
 namespace platform {
 
+// Makes the printer sink. Only the programs that print pass one, so that the
+// others do not carry the PDF and CUPS libraries.
+using PrinterMaker = std::function<std::unique_ptr<Printer>()>;
+
 class LinuxMachine {
  public:
   // Takes over the terminal. nullptr, with a one-line reason, when the program
   // cannot run here: standard input is not a terminal, TERM is unset or
   // "dumb", the locale is not UTF-8, or TODAY is set, not empty, and not a
-  // date DDMMAAAA.
-  static std::unique_ptr<LinuxMachine> Create(std::string& error);
+  // date DDMMAAAA. Without a printer maker the printer never takes a job (24).
+  static std::unique_ptr<LinuxMachine> Create(std::string& error, const PrinterMaker& makePrinter = nullptr);
   LinuxMachine(const LinuxMachine&) = delete;
   LinuxMachine& operator=(const LinuxMachine&) = delete;
   // Shows the last screen and gives the terminal back.
@@ -32,7 +36,7 @@ class LinuxMachine {
   const std::string& FailureReason() const { return programs_.LastFailure(); }
 
  private:
-  LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today);
+  LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today, std::unique_ptr<Printer> printer);
 
   std::unique_ptr<TtySession> terminal_;
   TerminalScreen screen_;
@@ -51,7 +55,8 @@ class LinuxMachine {
 // reason on one line of standard error and returns 1), runs the program,
 // gives the terminal back and returns the program's result; a program that
 // ends with 1 because another could not be started says so on one line of
-// standard error too.
-int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program);
+// standard error too. Without a printer maker the printer never takes a job.
+int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
+               const PrinterMaker& makePrinter = nullptr);
 
 }  // namespace platform
