@@ -4,4 +4,8 @@
 #include "platform/linux/printer.h"
 #include "salary/profile.h"
 
-int main() { return platform::RunOnLinux([](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); }, platform::MakePrinter); }
+int main(int argc, char** argv) {
+  return platform::RunOnLinux(argc, argv, "Avisos de modificación de salario: captura, archivo para diskette y listado.",
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); },
+                              platform::MakePrinter);
+}
