@@ -238,7 +238,7 @@ TEST(DisketteFile, ContinuePromptsWaitForSOnly) {
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
-TEST(DisketteFile, ReplacesAnOldFileAndRemovesALeftoverTemporary) {
+TEST(DisketteFile, ReplacesAnOldFileAndLeavesNoLeftoverTemporary) {
   ExportRun run(kGoOn);
   run.mem.Contents(Place::kDriveA, "LINEAS.DAT") = "OLD FILE, LONGER THAN THE NEW ONE ............................";
   run.mem.Contents(Place::kDriveA, "LINEAS.$$$") = "HALF A LINE";

@@ -120,7 +120,7 @@ void KillExportAtEveryChange(bool tear) {
     if (!outcome.killed) break;
     ++points;
   }
-  // The leftover removed, the lines written, flushed, renamed, the folder
+  // The leftover emptied, the lines written, flushed, renamed, the folder
   // flushed; then the rebuild's file made, filled, flushed and renamed.
   EXPECT_GT(points, 10);
 }
