@@ -100,7 +100,8 @@ class Files {
   virtual int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) = 0;
   virtual int Length(int handle, int64_t& length) = 0;
   virtual int Truncate(int handle, int64_t length) = 0;
-  // Data (and the size) reach the device before this returns.
+  // Data (and the size) reach the device before this returns; a read of a
+  // drive A file after it is served by the device, not by a copy in memory.
   virtual int Sync(int handle) = 0;
   // Advisory exclusive lock held until Close; kFileInUse when another holds it.
   virtual int Lock(int handle) = 0;
@@ -123,6 +124,10 @@ class Printer {
   virtual int BeginJob() = 0;
   virtual int Write(std::string_view bytes) = 0;
   virtual int EndJob() = 0;
+  // The printer's own words on why the last call that returned a code failed
+  // (a print server's reason, say), as one line of CP437 text of at most 80
+  // characters; empty when the printer has nothing to add to the code.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 class Programs {
