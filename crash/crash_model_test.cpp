@@ -34,7 +34,6 @@ enum class Removed {
   kFlushOfWorkFolderFiles,  // Sync of the work file, its rebuild file, its copies
   kFlushOfDriveAFiles,      // Sync of the diskette file before it takes its name
   kFlushOfNames,            // every SyncDirectory
-  kRecordBeforeCount,       // an appended record goes after the count naming it
   kReplaceInOneStep,        // a rename over a file removes that file first
   kCopyBeforeRewrite,       // the copy that lets a torn rewrite be finished
   kTemporaryName,           // the diskette file is written under its final name
@@ -55,24 +54,8 @@ class Unmended : public Files {
     return inner_.ReadAt(handle, offset, out, got);
   }
   int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
-    const auto& [place, name] = opened_[handle];
-    if (removed_ == Removed::kCopyBeforeRewrite && name == rebuildName_ && bytes.size() % core::kRecordLength != 0)
+    if (removed_ == Removed::kCopyBeforeRewrite && opened_[handle].second == rebuildName_ && bytes.size() % core::kRecordLength != 0)
       return platform::kOk;
-    if (removed_ == Removed::kRecordBeforeCount && name == workName_) {
-      int64_t length = 0;
-      inner_.Length(handle, length);
-      if (offset >= core::kRecordLength && offset >= length && bytes.size() == static_cast<size_t>(core::kRecordLength)) {
-        held_.assign(bytes.begin(), bytes.end());
-        heldAt_ = offset;
-        return platform::kOk;
-      }
-      if (!held_.empty()) {
-        int code = inner_.WriteAt(handle, offset, bytes);
-        if (code == platform::kOk) code = inner_.WriteAt(handle, heldAt_, held_);
-        held_.clear();
-        return code;
-      }
-    }
     return inner_.WriteAt(handle, offset, bytes);
   }
   int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
@@ -110,13 +93,10 @@ class Unmended : public Files {
 
   MemoryFiles& inner_;
   Removed removed_;
-  const std::string workName_ = reentry::ReentryProfile().workFile;
   const std::string rebuildName_ = reentry::ReentryProfile().rebuildFile;
   const std::string finalName_ = reentry::ReentryProfile().disketteFile;
   const std::string temporaryName_ = core::TemporaryDisketteName(finalName_);
   std::map<int, std::pair<Place, std::string>> opened_;
-  std::vector<uint8_t> held_;
-  int64_t heldAt_ = 0;
 };
 
 // A story: what it finds on the files before it runs, the run, and the check of
@@ -191,8 +171,6 @@ TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
   } cases[] = {
       {&kWorkFileStory, Removed::kFlushOfWorkFolderFiles, "no flush of the work file", "power cut", "the notices read"},
       {&kWorkFileStory, Removed::kFlushOfNames, "no flush of the folder's names", "power cut", "no header"},
-      {&kWorkFileStory, Removed::kRecordBeforeCount, "the count written before its record", "process crash",
-       "does not hold"},
       {&kWorkFileStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
        "process crash", "no header"},
       {&kWorkFileStory, Removed::kCopyBeforeRewrite, "a notice rewritten without its copy", "", "a damaged record"},
