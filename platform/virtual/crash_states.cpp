@@ -25,6 +25,13 @@ size_t CutAt(const DiskChange& write) {
   return boundary < end ? static_cast<size_t>(boundary - write.offset) : 0;
 }
 
+// The folder a name is in: "one" for "one/MOV.REI", "" for "MOV.REI" and "A:REINGRES".
+std::string FolderOf(std::string_view key) {
+  if (key.substr(0, 2) == "A:") key.remove_prefix(2);
+  size_t slash = key.rfind('/');
+  return slash == std::string_view::npos ? "" : std::string(key.substr(0, slash));
+}
+
 std::vector<Fate> FatesOf(const DiskChange& c) {
   std::vector<Fate> fates = {Fate::kKept, Fate::kLost};
   if (c.kind != Kind::kWrite) return fates;
@@ -155,12 +162,17 @@ class Enumerator {
   bool Lasted(size_t i, size_t point) const {
     const DiskChange& c = *effects_[i];
     if (!ChangesData(c) && !ChangesNames(c)) return true;
+    // A rename across folders lasts once both have been flushed.
+    bool fromFlushed = false, toFlushed = c.kind != Kind::kRename || FolderOf(c.to) == FolderOf(c.name);
     for (size_t j = i + 1; j < point; ++j) {
       const DiskChange& later = *effects_[j];
       if (ChangesData(c) && later.kind == Kind::kSync && later.body == c.body) return true;
-      if (ChangesNames(c) && later.kind == Kind::kSyncDirectory && later.place == c.place) return true;
+      if (ChangesNames(c) && later.kind == Kind::kSyncDirectory && later.place == c.place) {
+        fromFlushed = fromFlushed || later.name == FolderOf(c.name);
+        toFlushed = toFlushed || later.name == FolderOf(c.to);
+      }
     }
-    return false;
+    return fromFlushed && toFlushed;
   }
 
   void EveryCombination(size_t point, const std::vector<size_t>& open) {
@@ -273,7 +285,9 @@ std::string DiskChange::Describe(std::string_view file) const {
     case Kind::kSync: return "flush" + of;
     case Kind::kRemove: return "remove " + name;
     case Kind::kRename: return "rename " + name + " to " + to;
-    case Kind::kSyncDirectory: return place == Place::kDriveA ? "flush the names of drive A" : "flush the names of the folder";
+    case Kind::kSyncDirectory:
+      if (place == Place::kDriveA) return "flush the names of drive A" + (name.empty() ? "" : "/" + name);
+      return name.empty() ? "flush the names of the folder" : "flush the names of folder " + name;
     case Kind::kMark: return "mark " + name;
   }
   return "?";

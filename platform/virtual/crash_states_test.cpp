@@ -258,6 +258,38 @@ TEST(CrashStates, EveryProblemAndEveryFailingCheckIsReportedWithItsPoint) {
                              }));
 }
 
+TEST(CrashStates, AFolderFlushMakesOnlyThatFoldersNamesLast) {
+  static const struct {
+    const char* flushed;
+    std::set<std::string> lastPoint;
+  } cases[] = {{"one", {"abc"}}, {"two", {kAbsent, "abc"}}, {"", {kAbsent, "abc"}}};
+  for (const auto& c : cases) {
+    MemoryFiles files;
+    files.StartRecording();
+    Calls calls{files};
+    int h = calls.Open("one/F");
+    calls.Write(h, 0, "abc");
+    calls.Sync(h);
+    files.SyncFolder(Place::kCurrentDirectory, c.flushed);
+    files.Mark("end");
+    EXPECT_EQ(Outcomes(files, "one/F").any, c.lastPoint) << "folder \"" << c.flushed << "\" flushed";
+  }
+}
+
+TEST(MemoryFilesHandles, HoldTheirLockAgainstEveryOtherHandleUntilClosedWhenAsked) {
+  for (bool between : {false, true}) {
+    MemoryFiles files;
+    files.locksBetweenHandles = between;
+    Calls c{files};
+    int first = c.Open("F"), second = c.Open("F");
+    EXPECT_EQ(files.Lock(first), kOk);
+    EXPECT_EQ(files.Lock(first), kOk) << "the holder locks again";
+    EXPECT_EQ(files.Lock(second), between ? kFileInUse : kOk);
+    files.Close(first);
+    EXPECT_EQ(files.Lock(second), kOk) << "once the holder has closed";
+  }
+}
+
 TEST(MemoryFilesHandles, FollowTheirFileThroughARenameAndOutlivingItsRemoval) {
   MemoryFiles files;
   Calls c{files};

@@ -204,6 +204,11 @@ int MemoryFiles::Lock(int handle) {
   auto it = open_.find(handle);
   if (it == open_.end()) return kDeviceIoError;
   if (std::find(lockedByOthers.begin(), lockedByOthers.end(), it->second.key) != lockedByOthers.end()) return kFileInUse;
+  if (locksBetweenHandles) {
+    for (const auto& [other, file] : open_)
+      if (other != handle && file.body == it->second.body && file.locked) return kFileInUse;
+    it->second.locked = true;
+  }
   return kOk;
 }
 
@@ -241,7 +246,11 @@ int MemoryFiles::Rename(Place place, std::string_view from, std::string_view to)
 
 int MemoryFiles::SyncDirectory(Place place) {
   if (int code = Injected(Operation::kSyncDirectory)) return code;
-  Note({.kind = DiskChange::Kind::kSyncDirectory, .place = place});
+  return SyncFolder(place, "");
+}
+
+int MemoryFiles::SyncFolder(Place place, std::string_view folder) {
+  Note({.kind = DiskChange::Kind::kSyncDirectory, .place = place, .name = std::string(folder)});
   return kOk;
 }
 

@@ -134,6 +134,14 @@ class MemoryFiles : public Files {
   size_t OpenCount() const { return open_.size(); }
   // Names held locked by "another program".
   std::vector<std::string> lockedByOthers;
+  // When set, a lock belongs to its handle, as the real backend's does: another
+  // handle on the same file is refused until the holder closes, so programs
+  // that share these files see each other's locks.
+  bool locksBetweenHandles = false;
+  // Names may hold a folder ("one/MOV.REI"): SyncFolder makes the created,
+  // removed and renamed names of that one folder durable. SyncDirectory is
+  // SyncFolder(place, "").
+  int SyncFolder(Place place, std::string_view folder);
 
   void StartRecording();
   void Mark(std::string stage);
@@ -150,6 +158,7 @@ class MemoryFiles : public Files {
   struct OpenFile {
     std::string key;  // the name it was opened by, for the locks of others
     int body = 0;
+    bool locked = false;
   };
   Disk disk_;
   std::map<int, OpenFile> open_;
