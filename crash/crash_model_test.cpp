@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/diskette_file.h"
@@ -16,6 +17,7 @@
 #include "crash/story.h"
 #include "platform/device_codes.h"
 #include "platform/virtual/crash_states.h"
+#include "platform/virtual/forwarding_files.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
 
@@ -37,44 +39,44 @@ enum class Removed {
   kReplaceInOneStep,        // a rename over a file removes that file first
   kCopyBeforeRewrite,       // the copy that lets a torn rewrite be finished
   kTemporaryName,           // the diskette file is written under its final name
+  kLockOfDriveA,            // the lock that gives drive A to one export at a time
 };
 
-// The files as the core would use them without that one thing.
-class Unmended : public Files {
+// One employer's view of the memory files: its folder ("" for the current
+// directory itself) and the shared drive A, as the core would use them
+// without that one thing.
+class Unmended : public platform::ForwardingFiles {
  public:
-  Unmended(MemoryFiles& inner, Removed removed) : inner_(inner), removed_(removed) {}
+  Unmended(MemoryFiles& memory, Removed removed, std::string folder)
+      : ForwardingFiles(memory), memory_(memory), removed_(removed), folder_(std::move(folder)) {}
 
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override {
-    std::string real = Renamed(place, name);
-    int code = inner_.Open(place, real, mode, handle);
-    if (code == platform::kOk) opened_[handle] = {place, real};
+    int code = inner_.Open(place, Real(place, name), mode, handle);
+    if (code == platform::kOk) opened_[handle] = {place, std::string(name)};
     return code;
   }
-  int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override {
-    return inner_.ReadAt(handle, offset, out, got);
-  }
   int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
-    if (removed_ == Removed::kCopyBeforeRewrite && opened_[handle].second == rebuildName_ && bytes.size() % core::kRecordLength != 0)
+    if (removed_ == Removed::kCopyBeforeRewrite && opened_[handle].second == rebuildName_ &&
+        bytes.size() % core::kRecordLength != 0)
       return platform::kOk;
     return inner_.WriteAt(handle, offset, bytes);
   }
-  int Length(int handle, int64_t& length) override { return inner_.Length(handle, length); }
-  int Truncate(int handle, int64_t length) override { return inner_.Truncate(handle, length); }
   int Sync(int handle) override {
     Place place = opened_[handle].first;
     if (removed_ == Removed::kFlushOfWorkFolderFiles && place == Place::kCurrentDirectory) return platform::kOk;
     if (removed_ == Removed::kFlushOfDriveAFiles && place == Place::kDriveA) return platform::kOk;
     return inner_.Sync(handle);
   }
-  int Lock(int handle) override { return inner_.Lock(handle); }
-  int Close(int handle) override { return inner_.Close(handle); }
-  void CloseAll() override { inner_.CloseAll(); }
-  int Exists(Place place, std::string_view name, bool& exists) override {
-    return inner_.Exists(place, Renamed(place, name), exists);
+  int Lock(int handle) override {
+    if (removed_ == Removed::kLockOfDriveA && opened_[handle].first == Place::kDriveA) return platform::kOk;
+    return inner_.Lock(handle);
   }
-  int Remove(Place place, std::string_view name) override { return inner_.Remove(place, Renamed(place, name)); }
+  int Exists(Place place, std::string_view name, bool& exists) override {
+    return inner_.Exists(place, Real(place, name), exists);
+  }
+  int Remove(Place place, std::string_view name) override { return inner_.Remove(place, Real(place, name)); }
   int Rename(Place place, std::string_view from, std::string_view to) override {
-    std::string source = Renamed(place, from), target = Renamed(place, to);
+    std::string source = Real(place, from), target = Real(place, to);
     if (source == target) return platform::kOk;
     bool exists = false;
     if (removed_ == Removed::kReplaceInOneStep && inner_.Exists(place, target, exists) == platform::kOk && exists)
@@ -82,59 +84,94 @@ class Unmended : public Files {
     return inner_.Rename(place, source, target);
   }
   int SyncDirectory(Place place) override {
-    return removed_ == Removed::kFlushOfNames ? platform::kOk : inner_.SyncDirectory(place);
+    if (removed_ == Removed::kFlushOfNames) return platform::kOk;
+    return memory_.SyncFolder(place, place == Place::kCurrentDirectory ? folder_ : "");
   }
 
  private:
-  std::string Renamed(Place place, std::string_view name) const {
-    if (removed_ == Removed::kTemporaryName && place == Place::kDriveA && name == temporaryName_) return finalName_;
+  std::string Real(Place place, std::string_view name) const {
+    if (place == Place::kCurrentDirectory) return folder_.empty() ? std::string(name) : folder_ + "/" + std::string(name);
+    if (removed_ == Removed::kTemporaryName && name == temporaryName_) return finalName_;
     return std::string(name);
   }
 
-  MemoryFiles& inner_;
+  MemoryFiles& memory_;
   Removed removed_;
+  std::string folder_;
   const std::string rebuildName_ = reentry::ReentryProfile().rebuildFile;
   const std::string finalName_ = reentry::ReentryProfile().disketteFile;
   const std::string temporaryName_ = core::TemporaryDisketteName(finalName_);
-  std::map<int, std::pair<Place, std::string>> opened_;
+  std::map<int, std::pair<Place, std::string>> opened_;  // the name as the core gave it
 };
 
 // A story: what it finds on the files before it runs, the run, and the check of
-// what the next run finds.
+// what the next run finds. Each takes the files of employer 1 (and 2).
 struct Story {
   const char* name;
-  std::function<void(Files&)> prepare;
-  std::function<void(Files&, const Reached&)> play;
-  platform::StateCheck check;
+  bool twoFolders;
+  std::function<void(const EmployerFiles&)> prepare;
+  std::function<void(const EmployerFiles&, const Reached&)> play;
+  std::function<std::vector<std::string>(const EmployerFiles&, const std::set<std::string>&)> check;
 };
 
 const Story kWorkFileStory = {
     "the work file",
-    [](Files&) {},
-    [](Files& files, const Reached& reached) {
-      Rig rig(files);
+    false,
+    [](const EmployerFiles&) {},
+    [](const EmployerFiles& filesOf, const Reached& reached) {
+      auto files = filesOf(1);
+      Rig rig(*files);
       PlayStory(rig.workFile, reached);
     },
-    [](Files& files, const std::set<std::string>& reached) {
-      Rig next(files);
+    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
+      auto files = filesOf(1);
+      Rig next(*files);
       return CheckStory(next.workFile, reached);
     },
 };
 
 const Story kExportStory = {
     "the export",
-    PrepareExport,
-    PlayExport,
-    CheckExport,
+    false,
+    [](const EmployerFiles& filesOf) { PrepareExport(*filesOf(1)); },
+    [](const EmployerFiles& filesOf, const Reached& reached) { PlayExport(*filesOf(1), reached); },
+    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
+      return CheckExport(*filesOf(1), reached);
+    },
 };
+
+const Story kSharedDriveStory = {
+    "the shared drive",
+    true,
+    [](const EmployerFiles& filesOf) { PrepareSharedDrive(filesOf); },
+    [](const EmployerFiles& filesOf, const Reached& reached) { PlaySharedDrive(filesOf, reached); },
+    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
+      return CheckSharedDrive(filesOf, reached);
+    },
+};
+
+EmployerFiles FilesOf(MemoryFiles& memory, const Story& story, Removed removed) {
+  return [&memory, &story, removed](int employer) -> std::unique_ptr<Files> {
+    std::string folder = story.twoFolders ? (employer == 1 ? "one" : "two") : "";
+    return std::make_unique<Unmended>(memory, removed, folder);
+  };
+}
 
 platform::CrashReport Explore(const Story& story, Removed removed) {
   MemoryFiles memory;
-  story.prepare(memory);
+  memory.locksBetweenHandles = true;
+  story.prepare(FilesOf(memory, story, Removed::kNothing));
   memory.StartRecording();
-  Unmended files(memory, removed);
-  story.play(files, [&](const std::string& stage) { memory.Mark(stage); });
-  return platform::CheckEveryCrashState(memory, story.check);
+  // Without a mend a run may also stop early, on a failure it cannot get past:
+  // what it did until then is checked all the same.
+  try {
+    story.play(FilesOf(memory, story, removed), [&](const std::string& stage) { memory.Mark(stage); });
+  } catch (const platform::ProgramEnded&) {
+    EXPECT_NE(removed, Removed::kNothing) << story.name << " ended early";
+  }
+  return platform::CheckEveryCrashState(memory, [&](MemoryFiles& state, const std::set<std::string>& reached) {
+    return story.check(FilesOf(state, story, Removed::kNothing), reached);
+  });
 }
 
 std::string Summary(const platform::CrashReport& report) {
@@ -161,6 +198,14 @@ TEST(CrashStatesOfTheStories, EveryStateOfTheExportKeepsTheNoticesAndNoPartialDi
   EXPECT_GT(report.counts.generated, report.counts.points) << "no power-cut state was made";
 }
 
+TEST(CrashStatesOfTheStories, EveryStateOfTwoEmployersSharingADriveKeepsBothWorkFilesAndAWholeFile) {
+  platform::CrashReport report = Explore(kSharedDriveStory, Removed::kNothing);
+  for (const auto& problem : report.problems) ADD_FAILURE() << problem;
+  std::printf("the shared drive: %s\n", Summary(report).c_str());
+  EXPECT_GT(report.counts.points, 20);
+  EXPECT_GT(report.counts.generated, report.counts.points) << "no power-cut state was made";
+}
+
 TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
   static const struct {
     const Story* story;
@@ -182,6 +227,9 @@ TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
        "not the whole file"},
       {&kExportStory, Removed::kFlushOfWorkFolderFiles, "the rebuilt work file renamed unflushed", "power cut",
        "the work file counts"},
+      {&kSharedDriveStory, Removed::kLockOfDriveA, "drive A not held by one export at a time", "", "either employer"},
+      {&kSharedDriveStory, Removed::kTemporaryName, "the diskette file written under its final name", "process crash",
+       "either employer"},
       {&kExportStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
        "process crash", "the work file is gone"},
   };

@@ -5,6 +5,7 @@
 
 #include "core/diskette_file.h"
 #include "platform/linux/files.h"
+#include "platform/virtual/forwarding_files.h"
 #include "reentry/record.h"
 #include "reentry/notice_screen.h"
 #include "reentry/profile.h"
@@ -206,12 +207,15 @@ std::vector<std::string> CheckExport(platform::Files& files, const std::set<std:
 
 namespace {
 
+std::string Folder(int employer) { return employer == 1 ? "one" : "two"; }
+
 // One employer's folder beside drive A; the rig and its files live together.
 struct Employer {
-  Employer(const std::string& root, int number, std::function<void(const std::string&)> reached)
-      : files(root + "/" + Folder(number), root + "/A"), rig(files, std::move(reached)) {}
-  static std::string Folder(int number) { return number == 1 ? "one" : "two"; }
-  platform::LinuxFiles files;
+  Employer(std::unique_ptr<platform::Files> own, std::function<void(const std::string&)> reached)
+      : files(std::move(own)), rig(*files, std::move(reached)) {}
+  Employer(const EmployerFiles& filesOf, int number, std::function<void(const std::string&)> reached)
+      : Employer(filesOf(number), std::move(reached)) {}
+  std::unique_ptr<platform::Files> files;
   ExportRig rig;
 };
 
@@ -228,14 +232,17 @@ std::string EarlierDiskette() { return core::SummaryLine(Header(0, 2), 0) + "\r\
 
 // Files whose first write to drive A runs `meanwhile` first: the moment the
 // other program starts its own export.
-class WhileWriting : public platform::LinuxFiles {
+class WhileWriting : public platform::ForwardingFiles {
  public:
-  using LinuxFiles::LinuxFiles;
+  explicit WhileWriting(std::unique_ptr<platform::Files> own) : ForwardingFiles(*own), own_(std::move(own)) {}
   int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
     if (meanwhile) std::exchange(meanwhile, nullptr)();
-    return LinuxFiles::WriteAt(handle, offset, bytes);
+    return ForwardingFiles::WriteAt(handle, offset, bytes);
   }
   std::function<void()> meanwhile;
+
+ private:
+  std::unique_ptr<platform::Files> own_;
 };
 
 void Play(ExportRig& rig) {
@@ -252,33 +259,43 @@ const std::vector<std::string>& SharedDriveStages() {
   return stages;
 }
 
-void PrepareSharedDrive(const std::string& root) {
-  std::filesystem::create_directories(root + "/A");
-  for (int employer : {1, 2}) {
-    std::filesystem::create_directories(root + "/" + Employer::Folder(employer));
-    Employer e(root, employer, {});
-    PrepareWorkFile(e.rig, employer);
-  }
-  Employer two(root, 2, {});
-  int handle = -1;
-  const std::string earlier = EarlierDiskette();
-  two.files.Open(Place::kDriveA, two.rig.session.profile.disketteFile, OpenMode::kCreateTruncate, handle);
-  two.files.WriteAt(handle, 0, {reinterpret_cast<const uint8_t*>(earlier.data()), earlier.size()});
-  two.files.Sync(handle);
-  two.files.Close(handle);
-  two.files.SyncDirectory(Place::kDriveA);
+EmployerFiles FoldersUnder(const std::string& root) {
+  return [root](int employer) -> std::unique_ptr<platform::Files> {
+    return std::make_unique<platform::LinuxFiles>(root + "/" + Folder(employer), root + "/A");
+  };
 }
 
-void PlaySharedDrive(const std::string& root, const std::function<void(const std::string&)>& reached) {
+void PrepareSharedDrive(const EmployerFiles& filesOf) {
+  for (int employer : {1, 2}) {
+    Employer e(filesOf, employer, {});
+    PrepareWorkFile(e.rig, employer);
+  }
+  Employer two(filesOf, 2, {});
+  int handle = -1;
+  const std::string earlier = EarlierDiskette();
+  platform::Files& files = *two.files;
+  files.Open(Place::kDriveA, two.rig.session.profile.disketteFile, OpenMode::kCreateTruncate, handle);
+  files.WriteAt(handle, 0, {reinterpret_cast<const uint8_t*>(earlier.data()), earlier.size()});
+  files.Sync(handle);
+  files.Close(handle);
+  files.SyncDirectory(Place::kDriveA);
+}
+
+void PrepareSharedDrive(const std::string& root) {
+  for (const char* folder : {"A", "one", "two"}) std::filesystem::create_directories(root + "/" + folder);
+  PrepareSharedDrive(FoldersUnder(root));
+}
+
+void PlaySharedDrive(const EmployerFiles& filesOf, const std::function<void(const std::string&)>& reached) {
   auto renamed = [&](const std::string& suffix) {
     return [&reached, suffix](const std::string& stage) { reached(stage + suffix); };
   };
-  WhileWriting filesOne(root + "/one", root + "/A");
+  WhileWriting filesOne(filesOf(1));
   ExportRig one(filesOne, renamed("-one"));
   // While employer 1 writes, employer 2 asks for drive A: it is told the drive
   // is in use, and its operator leaves it there (its keys run out).
   filesOne.meanwhile = [&] {
-    Employer two(root, 2, {});
+    Employer two(filesOf, 2, {});
     try {
       Play(two.rig);
     } catch (const platform::ProgramEnded&) {
@@ -288,23 +305,30 @@ void PlaySharedDrive(const std::string& root, const std::function<void(const std
   Play(one);
   reached("rebuilt-one");
   reached("two-again");
-  Employer two(root, 2, renamed("-two"));
+  Employer two(filesOf, 2, renamed("-two"));
   Play(two.rig);
   reached("rebuilt-two");
 }
 
+void PlaySharedDrive(const std::string& root, const std::function<void(const std::string&)>& reached) {
+  PlaySharedDrive(FoldersUnder(root), reached);
+}
+
 std::vector<std::string> CheckSharedDrive(const std::string& root, const std::set<std::string>& reached) {
+  return CheckSharedDrive(FoldersUnder(root), reached);
+}
+
+std::vector<std::string> CheckSharedDrive(const EmployerFiles& filesOf, const std::set<std::string>& reached) {
   std::vector<std::string> problems;
   for (int employer : {1, 2}) {
-    Employer e(root, employer, {});
-    for (const std::string& problem :
-         CheckWorkFile(e.rig.workFile, reached, employer, "rebuilt-" + Employer::Folder(employer)))
+    Employer e(filesOf, employer, {});
+    for (const std::string& problem : CheckWorkFile(e.rig.workFile, reached, employer, "rebuilt-" + Folder(employer)))
       problems.push_back("employer " + std::to_string(employer) + ": " + problem);
   }
-  Employer any(root, 1, {});
+  Employer any(filesOf, 1, {});
   std::string bytes;
   const std::string& name = any.rig.session.profile.disketteFile;
-  if (!ReadDriveFile(any.files, name, bytes)) {
+  if (!ReadDriveFile(*any.files, name, bytes)) {
     problems.push_back(name + " is missing or cannot be read");
     return problems;
   }

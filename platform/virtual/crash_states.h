@@ -82,12 +82,12 @@ CrashCounts ForEachCrashState(const Disk& before, const std::vector<DiskChange>&
 // line per problem: "crash point P, after <change> | <kind> | <problem>". An
 // exception out of the check counts as a problem: a reader that fails has
 // misread the files.
-using StateCheck = std::function<std::vector<std::string>(Files& files, const std::set<std::string>& reached)>;
+class MemoryFiles;
+using StateCheck = std::function<std::vector<std::string>(MemoryFiles& files, const std::set<std::string>& reached)>;
 struct CrashReport {
   CrashCounts counts;
   std::vector<std::string> problems;
 };
-class MemoryFiles;
 CrashReport CheckEveryCrashState(const MemoryFiles& recorded, const StateCheck& check, CrashOptions options = {});
 
 }  // namespace platform

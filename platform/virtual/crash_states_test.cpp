@@ -244,7 +244,7 @@ TEST(CrashStates, EveryProblemAndEveryFailingCheckIsReportedWithItsPoint) {
   files.StartRecording();
   Calls c{files};
   c.Write(c.Open("F"), 0, "abc");
-  CrashReport report = CheckEveryCrashState(files, [](Files& state, const std::set<std::string>&) {
+  CrashReport report = CheckEveryCrashState(files, [](MemoryFiles& state, const std::set<std::string>&) {
     int h = -1;
     state.Open(Place::kCurrentDirectory, "F", OpenMode::kReadOnly, h);
     int64_t length = 0;
