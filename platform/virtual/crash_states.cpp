@@ -298,8 +298,16 @@ CrashCounts ForEachCrashState(const Disk& before, const std::vector<DiskChange>&
   return Enumerator(before, changes, visit, options).Run();
 }
 
+std::map<std::string, std::string> Replay(const Disk& before, const std::vector<DiskChange>& changes) {
+  Disk disk = before;
+  for (const DiskChange& c : changes) Apply(disk, c, Fate::kKept);
+  return disk.Files();
+}
+
 CrashReport CheckEveryCrashState(const MemoryFiles& recorded, const StateCheck& check, CrashOptions options) {
   CrashReport report;
+  if (Replay(recorded.RecordedFrom(), recorded.Journal()) != recorded.Snapshot())
+    report.problems.push_back("the recorded changes do not replay to the files as they are");
   report.counts = ForEachCrashState(
       recorded.RecordedFrom(), recorded.Journal(),
       [&](const CrashState& state) {

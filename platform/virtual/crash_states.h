@@ -78,10 +78,15 @@ struct CrashOptions {
 CrashCounts ForEachCrashState(const Disk& before, const std::vector<DiskChange>& changes,
                               const std::function<void(const CrashState&)>& visit, CrashOptions options = {});
 
+// The files as every change leaves them, none lost.
+std::map<std::string, std::string> Replay(const Disk& before, const std::vector<DiskChange>& changes);
+
 // Runs `check` on every state, each loaded into fresh files, and returns one
 // line per problem: "crash point P, after <change> | <kind> | <problem>". An
 // exception out of the check counts as a problem: a reader that fails has
-// misread the files.
+// misread the files. A recording that does not replay to the files as they
+// are (a change made past the recording, through Contents) is a problem too:
+// its states would not be the run's.
 class MemoryFiles;
 using StateCheck = std::function<std::vector<std::string>(MemoryFiles& files, const std::set<std::string>& reached)>;
 struct CrashReport {

@@ -290,6 +290,21 @@ TEST(MemoryFilesHandles, HoldTheirLockAgainstEveryOtherHandleUntilClosedWhenAske
   }
 }
 
+TEST(CrashStates, AChangeMadePastTheRecordingIsReported) {
+  for (bool past : {false, true}) {
+    MemoryFiles files;
+    Existing(files, "F", "");
+    files.StartRecording();
+    Calls c{files};
+    c.Write(c.Open("F"), 0, "abc");
+    if (past) files.Contents(Place::kCurrentDirectory, "F") += "d";
+    CrashReport report = CheckEveryCrashState(files, [](MemoryFiles&, const std::set<std::string>&) {
+      return std::vector<std::string>{};
+    });
+    EXPECT_EQ(report.problems.size(), past ? 1u : 0u) << (past ? "changed past the recording" : "recorded");
+  }
+}
+
 TEST(MemoryFilesHandles, FollowTheirFileThroughARenameAndOutlivingItsRemoval) {
   MemoryFiles files;
   Calls c{files};

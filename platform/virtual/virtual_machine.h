@@ -147,6 +147,8 @@ class MemoryFiles : public Files {
   void Mark(std::string stage);
   const Disk& RecordedFrom() const { return recordedFrom_; }
   const std::vector<DiskChange>& Journal() const { return journal_; }
+  // Every file by name ("A:NAME" on drive A) with its bytes.
+  std::map<std::string, std::string> Snapshot() const { return disk_.Files(); }
   // Every file replaced by these (named "A:NAME" on drive A); no handle stays open.
   void Load(const std::map<std::string, std::string>& files);
   static std::string Key(Place place, std::string_view name);
