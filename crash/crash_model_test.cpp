@@ -90,7 +90,8 @@ class Unmended : public platform::ForwardingFiles {
 
  private:
   std::string Real(Place place, std::string_view name) const {
-    if (place == Place::kCurrentDirectory) return folder_.empty() ? std::string(name) : folder_ + "/" + std::string(name);
+    if (place == Place::kCurrentDirectory)
+      return folder_.empty() ? std::string(name) : folder_ + "/" + std::string(name);
     if (removed_ == Removed::kTemporaryName && name == temporaryName_) return finalName_;
     return std::string(name);
   }
@@ -176,8 +177,8 @@ platform::CrashReport Explore(const Story& story, Removed removed) {
 
 std::string Summary(const platform::CrashReport& report) {
   return std::to_string(report.problems.size()) + " problems in " + std::to_string(report.counts.distinct) +
-         " states (" + std::to_string(report.counts.generated) + " made) of " +
-         std::to_string(report.counts.points) + " crash points";
+         " states (" + std::to_string(report.counts.generated) + " made) of " + std::to_string(report.counts.points) +
+         " crash points";
 }
 
 TEST(CrashStatesOfTheStories, EveryStateOfTheWorkFileStoryKeepsEveryStoredNotice) {

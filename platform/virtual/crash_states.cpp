@@ -62,9 +62,12 @@ void Apply(Disk& disk, const DiskChange& c, Fate fate) {
     case Kind::kWrite: {
       std::string_view bytes = c.bytes;
       size_t cut = CutAt(c);
-      if (fate == Fate::kHead) WriteInto(disk.bodies[c.body], c.offset, bytes.substr(0, cut));
-      else if (fate == Fate::kTail) WriteInto(disk.bodies[c.body], c.offset + static_cast<int64_t>(cut), bytes.substr(cut));
-      else WriteInto(disk.bodies[c.body], c.offset, bytes);
+      if (fate == Fate::kHead)
+        WriteInto(disk.bodies[c.body], c.offset, bytes.substr(0, cut));
+      else if (fate == Fate::kTail)
+        WriteInto(disk.bodies[c.body], c.offset + static_cast<int64_t>(cut), bytes.substr(cut));
+      else
+        WriteInto(disk.bodies[c.body], c.offset, bytes);
       break;
     }
     case Kind::kTruncate:
@@ -91,10 +94,14 @@ void Apply(Disk& disk, const DiskChange& c, Fate fate) {
 
 std::string FateText(Fate fate) {
   switch (fate) {
-    case Fate::kLost: return "lost";
-    case Fate::kHead: return "cut to its first sector";
-    case Fate::kTail: return "cut to its tail";
-    case Fate::kKept: break;
+    case Fate::kLost:
+      return "lost";
+    case Fate::kHead:
+      return "cut to its first sector";
+    case Fate::kTail:
+      return "cut to its tail";
+    case Fate::kKept:
+      break;
   }
   return "kept";
 }
@@ -198,8 +205,8 @@ class Enumerator {
       return fates;
     };
     Emit(point, with([](size_t) { return true; }), "power cut: every change not flushed lost", nullptr);
-    Emit(point, with([&](size_t i) { return ChangesData(*effects_[i]); }),
-         "power cut: unflushed data lost, names kept", nullptr);
+    Emit(point, with([&](size_t i) { return ChangesData(*effects_[i]); }), "power cut: unflushed data lost, names kept",
+         nullptr);
     Emit(point, with([&](size_t i) { return ChangesNames(*effects_[i]); }),
          "power cut: unflushed names lost, data kept", nullptr);
     std::set<int> seenBodies;
@@ -212,8 +219,8 @@ class Enumerator {
          "power cut: only the first unflushed change of each file kept", nullptr);
     size_t first = open.size() > 64 ? open.size() - 64 : 0;
     for (size_t k = first; k < open.size(); ++k)
-      Emit(point, with([&](size_t i) { return i == open[k]; }),
-           "power cut: " + descriptions_[open[k]] + " lost", nullptr);
+      Emit(point, with([&](size_t i) { return i == open[k]; }), "power cut: " + descriptions_[open[k]] + " lost",
+           nullptr);
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
       if (effects_[*it]->kind != Kind::kWrite) continue;
       for (Fate fate : FatesOf(*effects_[*it])) {
@@ -278,17 +285,23 @@ std::map<std::string, std::string> Disk::Files() const {
 std::string DiskChange::Describe(std::string_view file) const {
   std::string of = file.empty() ? "" : " of " + std::string(file);
   switch (kind) {
-    case Kind::kCreate: return "create " + name;
+    case Kind::kCreate:
+      return "create " + name;
     case Kind::kWrite:
       return "write " + std::to_string(bytes.size()) + " bytes at " + std::to_string(offset) + of;
-    case Kind::kTruncate: return "truncate" + of + " to " + std::to_string(offset) + " bytes";
-    case Kind::kSync: return "flush" + of;
-    case Kind::kRemove: return "remove " + name;
-    case Kind::kRename: return "rename " + name + " to " + to;
+    case Kind::kTruncate:
+      return "truncate" + of + " to " + std::to_string(offset) + " bytes";
+    case Kind::kSync:
+      return "flush" + of;
+    case Kind::kRemove:
+      return "remove " + name;
+    case Kind::kRename:
+      return "rename " + name + " to " + to;
     case Kind::kSyncDirectory:
       if (place == Place::kDriveA) return "flush the names of drive A" + (name.empty() ? "" : "/" + name);
       return name.empty() ? "flush the names of the folder" : "flush the names of folder " + name;
-    case Kind::kMark: return "mark " + name;
+    case Kind::kMark:
+      return "mark " + name;
   }
   return "?";
 }

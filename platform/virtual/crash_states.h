@@ -54,9 +54,9 @@ struct DiskChange {
 };
 
 struct CrashState {
-  int point = 0;           // changes applied before the crash (marks not counted)
-  std::string after;       // the last change applied, described
-  std::string kind;        // "process crash", "power cut: ...", ...
+  int point = 0;      // changes applied before the crash (marks not counted)
+  std::string after;  // the last change applied, described
+  std::string kind;   // "process crash", "power cut: ...", ...
   std::map<std::string, std::string> files;
   std::set<std::string> reached;  // the marks the operator had been shown
 };

@@ -52,14 +52,12 @@ struct Seen {
 
 Seen Outcomes(const MemoryFiles& files, const std::string& name) {
   Seen seen;
-  ForEachCrashState(
-      files.RecordedFrom(), files.Journal(),
-      [&](const CrashState& state) {
-        auto it = state.files.find(name);
-        std::string bytes = it == state.files.end() ? kAbsent : it->second;
-        if (state.reached.count("end")) seen.any.insert(bytes);
-        if (state.kind.rfind("process crash", 0) == 0) seen.processCrash.insert(bytes);
-      });
+  ForEachCrashState(files.RecordedFrom(), files.Journal(), [&](const CrashState& state) {
+    auto it = state.files.find(name);
+    std::string bytes = it == state.files.end() ? kAbsent : it->second;
+    if (state.reached.count("end")) seen.any.insert(bytes);
+    if (state.kind.rfind("process crash", 0) == 0) seen.processCrash.insert(bytes);
+  });
   return seen;
 }
 
@@ -162,7 +160,7 @@ TEST(CrashStates, APowerCutKeepsOnlyWhatWasFlushedAndAKilledProcessLosesNothing)
     Seen seen = Outcomes(files, "F");
     EXPECT_EQ(seen.any, c.lastPoint) << c.what;
     EXPECT_EQ(seen.any.count(files.Has(Place::kCurrentDirectory, "F") ? files.Contents(Place::kCurrentDirectory, "F")
-                                                                       : std::string(kAbsent)),
+                                                                      : std::string(kAbsent)),
               1u)
         << c.what << ": the process crash at the end is the files as they are";
   }
@@ -298,9 +296,8 @@ TEST(CrashStates, AChangeMadePastTheRecordingIsReported) {
     Calls c{files};
     c.Write(c.Open("F"), 0, "abc");
     if (past) files.Contents(Place::kCurrentDirectory, "F") += "d";
-    CrashReport report = CheckEveryCrashState(files, [](MemoryFiles&, const std::set<std::string>&) {
-      return std::vector<std::string>{};
-    });
+    CrashReport report = CheckEveryCrashState(
+        files, [](MemoryFiles&, const std::set<std::string>&) { return std::vector<std::string>{}; });
     EXPECT_EQ(report.problems.size(), past ? 1u : 0u) << (past ? "changed past the recording" : "recorded");
   }
 }
