@@ -181,30 +181,27 @@ std::string Summary(const platform::CrashReport& report) {
          " crash points";
 }
 
-TEST(CrashStatesOfTheStories, EveryStateOfTheWorkFileStoryKeepsEveryStoredNotice) {
-  platform::CrashReport report = Explore(kWorkFileStory, Removed::kNothing);
-  for (const auto& problem : report.problems) ADD_FAILURE() << problem;
-  std::printf("the work file: %s\n", Summary(report).c_str());
-  // The lock, the header, six appends, two rewrites through their copy and the
-  // rebuild, each made of several changes.
-  EXPECT_GT(report.counts.points, 50);
-  EXPECT_GT(report.counts.generated, report.counts.points) << "no power-cut state was made";
-}
-
-TEST(CrashStatesOfTheStories, EveryStateOfTheExportKeepsTheNoticesAndNoPartialDisketteFile) {
-  platform::CrashReport report = Explore(kExportStory, Removed::kNothing);
-  for (const auto& problem : report.problems) ADD_FAILURE() << problem;
-  std::printf("the export: %s\n", Summary(report).c_str());
-  EXPECT_GT(report.counts.points, 10);
-  EXPECT_GT(report.counts.generated, report.counts.points) << "no power-cut state was made";
-}
-
-TEST(CrashStatesOfTheStories, EveryStateOfTwoEmployersSharingADriveKeepsBothWorkFilesAndAWholeFile) {
-  platform::CrashReport report = Explore(kSharedDriveStory, Removed::kNothing);
-  for (const auto& problem : report.problems) ADD_FAILURE() << problem;
-  std::printf("the shared drive: %s\n", Summary(report).c_str());
-  EXPECT_GT(report.counts.points, 20);
-  EXPECT_GT(report.counts.generated, report.counts.points) << "no power-cut state was made";
+TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold) {
+  static const struct {
+    const Story* story;
+    int points;  // at least: the changes the story is made of, plus one
+  } cases[] = {
+      // The lock, the header, six appends, two rewrites through their copy and
+      // the rebuild.
+      {&kWorkFileStory, 50},
+      // The leftover removed, the file written, flushed, renamed, drive A
+      // flushed; the rebuild.
+      {&kExportStory, 10},
+      // Both exports, the one told the drive is in use in between.
+      {&kSharedDriveStory, 20},
+  };
+  for (const auto& c : cases) {
+    platform::CrashReport report = Explore(*c.story, Removed::kNothing);
+    for (const auto& problem : report.problems) ADD_FAILURE() << c.story->name << ": " << problem;
+    std::printf("%s: %s\n", c.story->name, Summary(report).c_str());
+    EXPECT_GT(report.counts.points, c.points) << c.story->name;
+    EXPECT_GT(report.counts.generated, report.counts.points) << c.story->name << ": no power-cut state was made";
+  }
 }
 
 TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {

@@ -32,6 +32,13 @@ struct Calls {
     EXPECT_EQ(files.WriteAt(handle, offset, Bytes(bytes)), kOk);
   }
   void Sync(int handle) { EXPECT_EQ(files.Sync(handle), kOk); }
+  // Written and flushed, its name (when new) not.
+  int Store(const char* name, std::string_view bytes) {
+    int handle = Open(name);
+    Write(handle, 0, bytes);
+    Sync(handle);
+    return handle;
+  }
   void SyncNames() { EXPECT_EQ(files.SyncDirectory(Place::kCurrentDirectory), kOk); }
   void Rename(const char* from, const char* to) { EXPECT_EQ(files.Rename(Place::kCurrentDirectory, from, to), kOk); }
   void Remove(const char* name) { EXPECT_EQ(files.Remove(Place::kCurrentDirectory, name), kOk); }
@@ -45,6 +52,16 @@ void Existing(MemoryFiles& files, const char* name, std::string bytes) {
 
 // The last point is told apart from the earlier ones by a mark made there, so
 // that a state it shares with an earlier point is not hidden as a repeat.
+// Files with some made before the recording starts, durable, and the calls.
+struct Recorded {
+  explicit Recorded(std::initializer_list<const char*> existing = {}, const char* bytes = "") {
+    for (const char* name : existing) Existing(files, name, bytes);
+    files.StartRecording();
+  }
+  MemoryFiles files;
+  Calls c{files};
+};
+
 struct Seen {
   std::set<std::string> any;           // the file's bytes in any state of the last point
   std::set<std::string> processCrash;  // ... in its process-crash states, any point
@@ -73,50 +90,33 @@ TEST(CrashStates, APowerCutKeepsOnlyWhatWasFlushedAndAKilledProcessLosesNothing)
        [](MemoryFiles& f) { Existing(f, "F", ""); },
        [](Calls& c) { c.Write(c.Open("F"), 0, "abc"); },
        {"", "abc"}},
-      {"a write flushed",
-       [](MemoryFiles& f) { Existing(f, "F", ""); },
-       [](Calls& c) {
-         int h = c.Open("F");
-         c.Write(h, 0, "abc");
-         c.Sync(h);
-       },
-       {"abc"}},
+      {"a write flushed", [](MemoryFiles& f) { Existing(f, "F", ""); }, [](Calls& c) { c.Store("F", "abc"); }, {"abc"}},
       {"a truncation not flushed",
        [](MemoryFiles& f) { Existing(f, "F", "abc"); },
        [](Calls& c) { c.Truncate(c.Open("F"), 1); },
        {"abc", "a"}},
       {"a new file flushed, its name not",
        [](MemoryFiles&) {},
-       [](Calls& c) {
-         int h = c.Open("F");
-         c.Write(h, 0, "abc");
-         c.Sync(h);
-       },
+       [](Calls& c) { c.Store("F", "abc"); },
        {kAbsent, "abc"}},
       {"a new file and its name flushed",
        [](MemoryFiles&) {},
        [](Calls& c) {
-         int h = c.Open("F");
+         c.Store("F", "abc");
          c.SyncNames();
-         c.Write(h, 0, "abc");
-         c.Sync(h);
        },
        {"abc"}},
       {"a flushed copy renamed over the file, the folder not flushed",
        [](MemoryFiles& f) { Existing(f, "F", "old"); },
        [](Calls& c) {
-         int h = c.Open("F.NEW");
-         c.Write(h, 0, "new");
-         c.Sync(h);
+         c.Store("F.NEW", "new");
          c.Rename("F.NEW", "F");
        },
        {"old", "new"}},
       {"the same with the folder flushed",
        [](MemoryFiles& f) { Existing(f, "F", "old"); },
        [](Calls& c) {
-         int h = c.Open("F.NEW");
-         c.Write(h, 0, "new");
-         c.Sync(h);
+         c.Store("F.NEW", "new");
          c.Rename("F.NEW", "F");
          c.SyncNames();
        },
@@ -167,10 +167,9 @@ TEST(CrashStates, APowerCutKeepsOnlyWhatWasFlushedAndAKilledProcessLosesNothing)
 }
 
 TEST(CrashStates, AKilledProcessLeavesEachPointWholeOrItsWriteCutAtASector) {
-  MemoryFiles files;
-  Existing(files, "F", "");
-  files.StartRecording();
-  Calls c{files};
+  Recorded r({"F"});
+  MemoryFiles& files = r.files;
+  Calls& c = r.c;
   int h = c.Open("F");
   c.Write(h, 0, std::string(600, 'a'));
   c.Write(h, 0, "bb");
@@ -179,10 +178,9 @@ TEST(CrashStates, AKilledProcessLeavesEachPointWholeOrItsWriteCutAtASector) {
 }
 
 TEST(CrashStates, AMarkIsReachedFromThePointItWasMadeAt) {
-  MemoryFiles files;
-  Existing(files, "F", "");
-  files.StartRecording();
-  Calls c{files};
+  Recorded r({"F"});
+  MemoryFiles& files = r.files;
+  Calls& c = r.c;
   int h = c.Open("F");
   c.Write(h, 0, "one");
   c.Sync(h);
@@ -204,10 +202,9 @@ TEST(CrashStates, AMarkIsReachedFromThePointItWasMadeAt) {
 }
 
 TEST(CrashStates, ManyUnflushedChangesGiveTheRepresentativeStates) {
-  MemoryFiles files;
-  for (const char* name : {"A", "B", "C"}) Existing(files, name, "-");
-  files.StartRecording();
-  Calls c{files};
+  Recorded r({"A", "B", "C"}, "-");
+  MemoryFiles& files = r.files;
+  Calls& c = r.c;
   for (const char* name : {"A", "B", "C"}) c.Write(c.Open(name), 0, name);
   files.Mark("end");
   std::set<std::string> exhaustive, bounded;
@@ -225,10 +222,9 @@ TEST(CrashStates, ManyUnflushedChangesGiveTheRepresentativeStates) {
 }
 
 TEST(CrashStates, TheSameStateIsCheckedOnce) {
-  MemoryFiles files;
-  Existing(files, "F", "");
-  files.StartRecording();
-  Calls c{files};
+  Recorded r({"F"});
+  MemoryFiles& files = r.files;
+  Calls& c = r.c;
   int h = c.Open("F");
   for (int i = 0; i < 5; ++i) c.Sync(h);
   CrashCounts counts = ForEachCrashState(files.RecordedFrom(), files.Journal(), [](const CrashState&) {});
@@ -237,10 +233,9 @@ TEST(CrashStates, TheSameStateIsCheckedOnce) {
 }
 
 TEST(CrashStates, EveryProblemAndEveryFailingCheckIsReportedWithItsPoint) {
-  MemoryFiles files;
-  Existing(files, "F", "");
-  files.StartRecording();
-  Calls c{files};
+  Recorded r({"F"});
+  MemoryFiles& files = r.files;
+  Calls& c = r.c;
   c.Write(c.Open("F"), 0, "abc");
   CrashReport report = CheckEveryCrashState(files, [](MemoryFiles& state, const std::set<std::string>&) {
     int h = -1;
@@ -262,12 +257,10 @@ TEST(CrashStates, AFolderFlushMakesOnlyThatFoldersNamesLast) {
     std::set<std::string> lastPoint;
   } cases[] = {{"one", {"abc"}}, {"two", {kAbsent, "abc"}}, {"", {kAbsent, "abc"}}};
   for (const auto& c : cases) {
-    MemoryFiles files;
-    files.StartRecording();
-    Calls calls{files};
-    int h = calls.Open("one/F");
-    calls.Write(h, 0, "abc");
-    calls.Sync(h);
+    Recorded r;
+    MemoryFiles& files = r.files;
+    Calls& calls = r.c;
+    calls.Store("one/F", "abc");
     files.SyncFolder(Place::kCurrentDirectory, c.flushed);
     files.Mark("end");
     EXPECT_EQ(Outcomes(files, "one/F").any, c.lastPoint) << "folder \"" << c.flushed << "\" flushed";
@@ -290,10 +283,9 @@ TEST(MemoryFilesHandles, HoldTheirLockAgainstEveryOtherHandleUntilClosedWhenAske
 
 TEST(CrashStates, AChangeMadePastTheRecordingIsReported) {
   for (bool past : {false, true}) {
-    MemoryFiles files;
-    Existing(files, "F", "");
-    files.StartRecording();
-    Calls c{files};
+    Recorded r({"F"});
+    MemoryFiles& files = r.files;
+    Calls& c = r.c;
     c.Write(c.Open("F"), 0, "abc");
     if (past) files.Contents(Place::kCurrentDirectory, "F") += "d";
     CrashReport report = CheckEveryCrashState(
