@@ -219,17 +219,17 @@ TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
       {&kWorkFileStory, Removed::kCopyBeforeRewrite, "a notice rewritten without its copy", "", "a damaged record"},
       {&kExportStory, Removed::kFlushOfDriveAFiles, "the diskette file renamed unflushed", "power cut",
        "not the whole file"},
-      {&kExportStory, Removed::kFlushOfNames, "drive A's names never flushed", "power cut",
+      {&kExportStory, Removed::kFlushOfNames, "no flush of names", "power cut",
        "missing after the operator was told"},
       {&kExportStory, Removed::kTemporaryName, "the diskette file written under its final name", "process crash",
        "not the whole file"},
       {&kExportStory, Removed::kFlushOfWorkFolderFiles, "the rebuilt work file renamed unflushed", "power cut",
        "the work file counts"},
+      {&kExportStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
+       "process crash", "the work file is gone"},
       {&kSharedDriveStory, Removed::kLockOfDriveA, "drive A not held by one export at a time", "", "either employer"},
       {&kSharedDriveStory, Removed::kTemporaryName, "the diskette file written under its final name", "process crash",
        "either employer"},
-      {&kExportStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
-       "process crash", "the work file is gone"},
   };
   for (const auto& c : cases) {
     platform::CrashReport report = Explore(*c.story, c.removed);
