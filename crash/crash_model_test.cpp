@@ -5,6 +5,7 @@
 // sound taken away by a test double, it must find the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -20,6 +21,8 @@
 #include "platform/virtual/forwarding_files.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
+#include "salary/profile.h"
+#include "termination/profile.h"
 
 namespace crash {
 namespace {
@@ -131,6 +134,26 @@ const Story kWorkFileStory = {
     },
 };
 
+// The work-file story under each program's own file names: the core's file
+// handling is the same, but a program whose names collide would lose notices.
+Story WorkFileStoryOf(const core::ProgramProfile& profile) {
+  return {
+      profile.shortName.c_str(),
+      false,
+      [](const EmployerFiles&) {},
+      [&profile](const EmployerFiles& filesOf, const Reached& reached) {
+        auto files = filesOf(1);
+        Rig rig(*files, profile);
+        PlayStory(rig.workFile, reached);
+      },
+      [&profile](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
+        auto files = filesOf(1);
+        Rig next(*files, profile);
+        return CheckStory(next.workFile, reached);
+      },
+  };
+}
+
 const Story kExportStory = {
     "the export",
     false,
@@ -163,16 +186,20 @@ platform::CrashReport Explore(const Story& story, Removed removed) {
   memory.locksBetweenHandles = true;
   story.prepare(FilesOf(memory, story, Removed::kNothing));
   memory.StartRecording();
-  // Without a mend a run may also stop early, on a failure it cannot get past:
-  // what it did until then is checked all the same.
+  // A run may also stop early, on a failure the operator is asked about: what
+  // it did until then is checked all the same, and the stop is a problem.
+  std::string ended;
   try {
     story.play(FilesOf(memory, story, removed), [&](const std::string& stage) { memory.Mark(stage); });
   } catch (const platform::ProgramEnded&) {
-    EXPECT_NE(removed, Removed::kNothing) << story.name << " ended early";
+    ended = "the run stopped on a failure";
   }
-  return platform::CheckEveryCrashState(memory, [&](MemoryFiles& state, const std::set<std::string>& reached) {
-    return story.check(FilesOf(state, story, Removed::kNothing), reached);
-  });
+  platform::CrashReport report =
+      platform::CheckEveryCrashState(memory, [&](MemoryFiles& state, const std::set<std::string>& reached) {
+        return story.check(FilesOf(state, story, Removed::kNothing), reached);
+      });
+  if (!ended.empty()) report.problems.push_back(ended);
+  return report;
 }
 
 std::string Summary(const platform::CrashReport& report) {
@@ -204,6 +231,26 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
   }
 }
 
+TEST(CrashStatesOfTheStories, EveryProgramsWorkFileKeepsEveryStoredNoticeUnderItsOwnNames) {
+  for (const core::ProgramProfile* profile :
+       {&reentry::ReentryProfile(), &salary::SalaryProfile(), &termination::TerminationProfile()}) {
+    Story story = WorkFileStoryOf(*profile);
+    platform::CrashReport report = Explore(story, Removed::kNothing);
+    for (const auto& problem : report.problems) ADD_FAILURE() << profile->shortName << ": " << problem;
+    EXPECT_GT(report.counts.points, 50) << profile->shortName;
+  }
+}
+
+TEST(CrashStatesOfTheStories, FindNoticesLostToAProgramWhoseRebuildFileIsItsWorkFile) {
+  core::ProgramProfile colliding = reentry::ReentryProfile();
+  colliding.rebuildFile = colliding.workFile;
+  platform::CrashReport report = Explore(WorkFileStoryOf(colliding), Removed::kNothing);
+  bool lost = std::any_of(report.problems.begin(), report.problems.end(), [](const std::string& problem) {
+    return problem.find("the notices read []") != std::string::npos;
+  });
+  EXPECT_TRUE(lost) << Summary(report);
+}
+
 TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
   static const struct {
     const Story* story;
@@ -219,8 +266,7 @@ TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
       {&kWorkFileStory, Removed::kCopyBeforeRewrite, "a notice rewritten without its copy", "", "a damaged record"},
       {&kExportStory, Removed::kFlushOfDriveAFiles, "the diskette file renamed unflushed", "power cut",
        "not the whole file"},
-      {&kExportStory, Removed::kFlushOfNames, "no flush of names", "power cut",
-       "missing after the operator was told"},
+      {&kExportStory, Removed::kFlushOfNames, "no flush of names", "power cut", "missing after the operator was told"},
       {&kExportStory, Removed::kTemporaryName, "the diskette file written under its final name", "process crash",
        "not the whole file"},
       {&kExportStory, Removed::kFlushOfWorkFolderFiles, "the rebuilt work file renamed unflushed", "power cut",

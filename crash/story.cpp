@@ -71,6 +71,12 @@ Rig::Rig(platform::Files& files)
       recovery(console, machine, {"PELDRANO", "AVISO", "Programa: PELDRANO", false}),
       workFile(files, recovery, "MOV.REI", "REINVO.RAN") {}
 
+Rig::Rig(platform::Files& files, const core::ProgramProfile& profile)
+    : console(vm.screen, vm.keyboard),
+      machine{vm.screen, vm.keyboard, vm.speaker, vm.clock, files, vm.printer, vm.programs},
+      recovery(console, machine, profile.termination),
+      workFile(files, recovery, profile.workFile, profile.rebuildFile) {}
+
 const std::vector<std::string>& Stages() {
   static const std::vector<std::string> stages = [] {
     std::vector<std::string> names = {"header"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/profile.h"
 #include "core/work_file.h"
 #include "platform/virtual/virtual_machine.h"
 #include "recovery/recovery.h"
@@ -20,6 +21,8 @@ namespace crash {
 // with platform::ProgramEnded.
 struct Rig {
   explicit Rig(platform::Files& files);
+  // The same with a program's own work and rebuild file names.
+  Rig(platform::Files& files, const core::ProgramProfile& profile);
   platform::VirtualMachine vm;
   console::Console console;
   platform::Machine machine;
