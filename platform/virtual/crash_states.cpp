@@ -124,6 +124,7 @@ class Enumerator {
       Apply(now, c, Fate::kKept);
     }
     reachedBefore_.push_back(reached);
+    for (size_t i = 0; i < effects_.size(); ++i) lastsAfter_.push_back(LastsAfter(i));
   }
 
   CrashCounts Run() {
@@ -166,20 +167,25 @@ class Enumerator {
   }
 
   // Whether change i is durable by the time `point` changes have been made.
-  bool Lasted(size_t i, size_t point) const {
+  bool Lasted(size_t i, size_t point) const { return lastsAfter_[i] < point; }
+
+  // The change after which change i is durable (the flush that makes it last),
+  // or the number of changes when none does.
+  size_t LastsAfter(size_t i) const {
     const DiskChange& c = *effects_[i];
-    if (!ChangesData(c) && !ChangesNames(c)) return true;
+    if (!ChangesData(c) && !ChangesNames(c)) return i;
     // A rename across folders lasts once both have been flushed.
     bool fromFlushed = false, toFlushed = c.kind != Kind::kRename || FolderOf(c.to) == FolderOf(c.name);
-    for (size_t j = i + 1; j < point; ++j) {
+    for (size_t j = i + 1; j < effects_.size(); ++j) {
       const DiskChange& later = *effects_[j];
-      if (ChangesData(c) && later.kind == Kind::kSync && later.body == c.body) return true;
+      if (ChangesData(c) && later.kind == Kind::kSync && later.body == c.body) return j;
       if (ChangesNames(c) && later.kind == Kind::kSyncDirectory && later.place == c.place) {
         fromFlushed = fromFlushed || later.name == FolderOf(c.name);
         toFlushed = toFlushed || later.name == FolderOf(c.to);
+        if (fromFlushed && toFlushed) return j;
       }
     }
-    return fromFlushed && toFlushed;
+    return effects_.size();
   }
 
   void EveryCombination(size_t point, const std::vector<size_t>& open) {
@@ -267,6 +273,7 @@ class Enumerator {
   std::vector<const DiskChange*> effects_;
   std::vector<std::string> descriptions_;
   std::vector<std::set<std::string>> reachedBefore_;  // [k]: the marks made before change k
+  std::vector<size_t> lastsAfter_;
   std::set<std::string> seen_;
   CrashCounts counts_;
 };
