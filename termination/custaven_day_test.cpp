@@ -13,23 +13,23 @@
 #include "core/test_program_run.h"
 #include "platform/cp437.h"
 #include "termination/profile.h"
+#include "termination/test_notices.h"
 
 namespace termination {
 namespace {
 
 using core::test::Lines;
+using test::HeaderRecord;
+using test::Notice;
+using test::PageHeader;
+using test::Spaces;
+using test::SummaryLine;
+using test::TotalLines;
 using core::test::Records;
 using core::test::Sight;
 using platform::Keys;
 using platform::KeyScript;
 using platform::Place;
-
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-std::string Spaces(size_t count) { return std::string(count, ' '); }
 
 // A field as typed, UTF-8 as the keys read, then Enter.
 KeyScript Typed(std::string_view utf8) { return Keys(platform::Cp437(utf8) + "\r"); }
@@ -54,7 +54,7 @@ const char* const kStageNames[] = {"start-up",         "new capture",  "deletion
 
 // Social security number, check digit, the three names, cause, worker key (the
 // date comes from the common date without a question), then "DATOS CORRECTOS" S.
-KeyScript Notice(std::string_view ssn, std::string_view digit, std::string_view paternal, std::string_view maternal,
+KeyScript TypeNotice(std::string_view ssn, std::string_view digit, std::string_view paternal, std::string_view maternal,
                  std::string_view given, KeyScript cause, std::string_view workerKey) {
   return Typed(ssn) + Typed(digit) + Typed(paternal) + Typed(maternal) + Typed(given) + cause + Typed(workerKey);
 }
@@ -65,11 +65,11 @@ std::vector<KeyScript> DayKeys() {
       Keys("1\r") + Keys("11\rS\r") +                                                      // confirmed new capture
       Typed("Z987654321") + Typed("6") + Typed("construcciones ruiz sa") + Typed("27406") + Keys("S") +
       Keys("S") + Keys("26011996\r") + Keys("S\r") +                                       // one date for all
-      Notice("4185790123", "9", "martinez", "peña", "jose luis", Keys("2\r"), "a-17") + Keys("S") +
+      TypeNotice("4185790123", "9", "martinez", "peña", "jose luis", Keys("2\r"), "a-17") + Keys("S") +
       // 0, 7 and Enter alone are refused as causes before 4 is taken.
-      Notice("2468013579", "5", "gomez", "lara", "ana", Keys("0\r7\r\r4\r"), "") + Keys("S") +
+      TypeNotice("2468013579", "5", "gomez", "lara", "ana", Keys("0\r7\r\r4\r"), "") + Keys("S") +
       // Not right: 9 is no field and is asked again; field 7 asks the date, 22011996.
-      Notice("1234567890", "3", "ruiz", "", "pedro", Keys("6\r"), "0042") + Keys("N") + Keys("9\r") + Keys("7\r") +
+      TypeNotice("1234567890", "3", "ruiz", "", "pedro", Keys("6\r"), "0042") + Keys("N") + Keys("9\r") + Keys("7\r") +
       Keys("22011996\r") + Keys("S") +
       Keys("0\r") + Keys("19\r");
   stages[kDeletion] = Keys("1\r") + Keys("14\rS\r") + Keys("2\rS\r") + Keys("9999\r") + Keys("19\r");
@@ -89,63 +89,16 @@ std::vector<KeyScript> DayKeys() {
 
 // ---- Expected bytes, from the layouts ----------------------------------------
 
-// Record 1: registration, check digit, name (30), guide 27-406, the count low
-// byte first, 20 asterisks and 16 spaces, spaces to 157.
-std::string HeaderRecord(char noticeCount) {
-  return "Z987654321" "6" + Pad("CONSTRUCCIONES RUIZ SA", 30) + "27" "406" + std::string{noticeCount, '\0'} +
-         std::string(20, '*') + Spaces(16) + Spaces(73);
-}
-
-// A notice as the work file keeps it: the names to 91, 15 reserved, the date at
-// 107, 10 reserved, the worker key at 125, the cause at 135, 21 reserved.
-std::string NoticeRecord(std::string_view ssnAndDigit, std::string_view paternal, std::string_view maternal,
-                         std::string_view given, std::string_view date, std::string_view workerKey, char cause) {
-  return std::string(ssnAndDigit) + Pad(paternal, 27) + Pad(maternal, 27) + Pad(given, 27) + Spaces(15) +
-         std::string(date) + Spaces(10) + Pad(workerKey, 10) + cause + Spaces(21);
-}
-const std::string kMartinez = NoticeRecord("41857901239", "MARTINEZ", "PE&A", "JOSE LUIS", "26011996", "A-17", '2');
-const std::string kGomez = NoticeRecord("24680135795", "GOMEZ", "LARA", "ANA", "26011996", "", '4');
-const std::string kRuiz = NoticeRecord("12345678903", "RUIZ", "", "PEDRO", "22011996", "0042", '6');
-const std::string kRuizCorrected = NoticeRecord("12345678903", "RUIZ", "", "PEDRO", "22011996", "0042", '5');
+const Notice kMartinez{"41857901239", "MARTINEZ", "PE&A", "JOSE LUIS", "26011996", "A-17", '2'};
+const Notice kGomez{"24680135795", "GOMEZ", "LARA", "ANA", "26011996", "", '4'};
+const Notice kRuiz{"12345678903", "RUIZ", "", "PEDRO", "22011996", "0042", '6'};
+const Notice kRuizCorrected{"12345678903", "RUIZ", "", "PEDRO", "22011996", "0042", '5'};
 // The deletion mark blanks all eight fields; the reserved bytes were spaces.
 const std::string kDeleted = Spaces(157);
 
-// BAJAS02.DAT: registration and check digit, the notice's number, digit and
-// names, fifteen zeros, the date, five spaces, "02", the guide, the worker key,
-// the cause, eighteen spaces, "9".
-std::string NoticeLine(std::string_view record) {
-  return "Z987654321" "6" + std::string(record.substr(0, 92)) + std::string(15, '0') +
-         std::string(record.substr(107, 8)) + Spaces(5) + "02" "27406" + std::string(record.substr(125, 10)) +
-         record[135] + Spaces(18) + "9\r\n";
-}
-const std::string kSummary = std::string(13, '*') + Spaces(43) + "000002" + Spaces(71) + "27406" + Spaces(29) + "9\r\n";
-const std::vector<std::string> kDiskette = {NoticeLine(kMartinez), NoticeLine(kRuizCorrected), kSummary};
-
-// The page header as its lines are laid out: the title and the date; the
-// employer name in 30 columns; registration (columns 1-35), guide (36-74) and
-// page (75-95); the three heading lines, each in two pieces.
-const std::vector<std::string> kPaper = {
-    "BAJA              COMUNICACION DE BAJAS DE ASEGURADOS EN VALDORIQUENTAMASPIROL" + Spaces(6) + "28-01-1996\r\n",
-    "\r\n",
-    "NOMBRE DE LA EMPRESA :  " + Pad("CONSTRUCCIONES RUIZ SA", 30) + "\r\n",
-    "REGISTRO PATRONAL : Z987654321" + Spaces(5) + Spaces(11) + "NUMERO DE GUIA : 27-406" + Spaces(5) + Spaces(9) +
-        "HOJA No.:  1\r\n",
-    "\r\n",
-    "\r\n",
-    "NUM.     NUMERO DE      D     " + Spaces(56) + "CAUSA      FECHA      CLAVE DEL\r\n",
-    "SEC.     SEG.SOCIAL     V        " "NOMBRE DEL ASEGURADO                                DE BAJA     MOVTO.     "
-    "TRABAJADOR\r\n",
-    "----     ----------     -     " + std::string(50, '-') + Spaces(5) + "------    --------     ----------\r\n",
-    // Sequence, five spaces, number, five, digit, five, full name (50), eight,
-    // cause, six, date, five, worker key.
-    "   1" + Spaces(5) + "4185790123" + Spaces(5) + "9" + Spaces(5) + Pad("MARTINEZ PE&A JOSE LUIS", 50) + Spaces(8) +
-        "2" + Spaces(6) + "26011996" + Spaces(5) + "A-17      \r\n",
-    "   2" + Spaces(5) + "1234567890" + Spaces(5) + "3" + Spaces(5) + Pad("RUIZ  PEDRO", 50) + Spaces(8) + "5" +
-        Spaces(6) + "22011996" + Spaces(5) + "0042      \r\n",
-    "\r\n",
-    "NUMERO TOTAL DE REGISTROS ===> 000002\r\n",
-    "\f",
-};
+const std::vector<std::string> kDiskette = {kMartinez.Line(), kRuizCorrected.Line(), SummaryLine("000002")};
+const std::string kPaper = PageHeader("  1") + kMartinez.Detail("   1", "MARTINEZ PE&A JOSE LUIS") +
+                           kRuizCorrected.Detail("   2", "RUIZ  PEDRO") + TotalLines("000002");
 
 // ---- The day -------------------------------------------------------------------
 
@@ -190,22 +143,22 @@ TEST_F(DISABLED_CustavenDay, StartUpLeavesNoEmptyWorkFileAndTheCaptureMakesItAga
   EXPECT_EQ(After(kStartUp).files[kWorkFile], std::nullopt);
   EXPECT_EQ(After(kStartUp).files[kDisketteFile], std::nullopt);
   ASSERT_EQ(HeaderRecord(3).size(), 157u);
-  for (const std::string* r : {&kMartinez, &kGomez, &kRuiz, &kRuizCorrected}) ASSERT_EQ(r->size(), 157u);
+  for (const Notice* n : {&kMartinez, &kGomez, &kRuiz, &kRuizCorrected}) ASSERT_EQ(n->Record().size(), 157u);
 }
 
 TEST_F(DISABLED_CustavenDay, NewCaptureStoresTheHeaderAndThreeNoticesUnderTheCommonDate) {
   // Martinez and Gomez took the common date without a question; Ruiz's date was
   // typed again through DataNumber 7; Gomez's cause is the 4 typed after three
   // refusals; "a-17" is stored in capitals.
-  EXPECT_EQ(WorkRecords(kNewCapture), (RecordList{HeaderRecord(3), kMartinez, kGomez, kRuiz}));
+  EXPECT_EQ(WorkRecords(kNewCapture), (RecordList{HeaderRecord(3), kMartinez.Record(), kGomez.Record(), kRuiz.Record()}));
 }
 
 TEST_F(DISABLED_CustavenDay, DeletionBlanksEveryFieldOfNoticeTwoAndKeepsTheCount) {
-  EXPECT_EQ(WorkRecords(kDeletion), (RecordList{HeaderRecord(3), kMartinez, kDeleted, kRuiz}));
+  EXPECT_EQ(WorkRecords(kDeletion), (RecordList{HeaderRecord(3), kMartinez.Record(), kDeleted, kRuiz.Record()}));
 }
 
 TEST_F(DISABLED_CustavenDay, CorrectionRewritesTheCauseOfNoticeThree) {
-  EXPECT_EQ(WorkRecords(kCorrection), (RecordList{HeaderRecord(3), kMartinez, kDeleted, kRuizCorrected}));
+  EXPECT_EQ(WorkRecords(kCorrection), (RecordList{HeaderRecord(3), kMartinez.Record(), kDeleted, kRuizCorrected.Record()}));
 }
 
 TEST_F(DISABLED_CustavenDay, DisketteFileHoldsTheTwoLiveNoticesAndTheSummaryBeforeTheDisketteComesOut) {
@@ -216,24 +169,24 @@ TEST_F(DISABLED_CustavenDay, DisketteFileHoldsTheTwoLiveNoticesAndTheSummaryBefo
   EXPECT_EQ(s.At(12, 14, 32), "TRABAJADORES REGISTRADOS :     3") << "deleted notices are counted";
   EXPECT_EQ(s.At(16, 18, 28), "GRABANDO EL REGISTRO :     2");
   EXPECT_EQ(s.At(19, 7, 72), " Retire del Drive A el Diskette con el archivo BAJAS02.DAT ya obtenido ");
-  EXPECT_EQ(WorkRecords(kDisketteWritten), (RecordList{HeaderRecord(3), kMartinez, kDeleted, kRuizCorrected}))
+  EXPECT_EQ(WorkRecords(kDisketteWritten), (RecordList{HeaderRecord(3), kMartinez.Record(), kDeleted, kRuizCorrected.Record()}))
       << "the work file is rebuilt only once the diskette is out";
 }
 
 TEST_F(DISABLED_CustavenDay, RebuildLeavesTheTwoLiveNoticesRenumbered) {
-  EXPECT_EQ(WorkRecords(kDisketteRemoved), (RecordList{HeaderRecord(2), kMartinez, kRuizCorrected}));
+  EXPECT_EQ(WorkRecords(kDisketteRemoved), (RecordList{HeaderRecord(2), kMartinez.Record(), kRuizCorrected.Record()}));
   EXPECT_EQ(After(kDisketteRemoved).files[kRebuildFile], std::nullopt);
 }
 
 TEST_F(DISABLED_CustavenDay, ListingPrintsThePageHeaderTheTwoNoticesAndTheTotal) {
   EXPECT_EQ(After(kDisketteRemoved).paper, "");
   const Sight& s = After(kListed);
-  EXPECT_EQ(Lines(s.paper), kPaper) << s.dump;
+  EXPECT_EQ(Lines(s.paper), Lines(kPaper)) << s.dump;
   EXPECT_EQ(s.At(12, 22, 40), "NUMERO DE REGISTRO PATRONAL : Z987654321");
   EXPECT_EQ(s.At(13, 35, 23), "NUMERO DE GUIA : 27-406");
   EXPECT_EQ(s.At(17, 32, 18), "FINAL DE IMPRESION");
   EXPECT_EQ(Lines(After(kListingDone).files[kDisketteFile]), kDiskette) << "the listing writes nothing";
-  EXPECT_EQ(WorkRecords(kListingDone), (RecordList{HeaderRecord(2), kMartinez, kRuizCorrected}));
+  EXPECT_EQ(WorkRecords(kListingDone), (RecordList{HeaderRecord(2), kMartinez.Record(), kRuizCorrected.Record()}));
 }
 
 }  // namespace
