@@ -133,3 +133,7 @@ inline std::vector<std::string> Lines(const std::optional<std::string>& text) {
 }
 
 }  // namespace core::test
+
+// Expects `text` on the screen of `sight` from (row, column).
+#define EXPECT_SHOWN(sight, row, column, text) \
+  EXPECT_EQ((sight).At(row, column, std::string_view(text).size()), text)

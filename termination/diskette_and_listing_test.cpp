@@ -202,7 +202,9 @@ TEST(DISABLED_CustavenListing, TheDisketteMustCarryTheCapturesRegistrationAndGui
     EXPECT_EQ(after.At(20, 22, 38), "SELECCIONE LA OPCION DESEADA (n) : ( )") << c.name << "\n" << after.dump;
     EXPECT_EQ(after.paper, "") << c.name;
     EXPECT_EQ(after.files[kDisketteFile], c.diskette) << c.name;
-    if (c.workFileHasHeader) EXPECT_EQ(after.files[kWorkFile], work) << c.name;
+    if (c.workFileHasHeader) {
+      EXPECT_EQ(after.files[kWorkFile], work) << c.name;
+    }
   }
 }
 
