@@ -59,7 +59,7 @@ const KeyScript kOut = Keys("0\r") + Keys("19\r");
 
 // ---- The notice screen -----------------------------------------------------------
 
-TEST(DISABLED_CustavenNoticeScreen, ShowsItsEightLabelsAndTheCommonDateInItsFrame) {
+TEST(CustavenNoticeScreen, ShowsItsEightLabelsAndTheCommonDateInItsFrame) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
   const std::vector<Sight> sights = run.Run({ContinueCapture("26011996")});
@@ -81,7 +81,7 @@ TEST(DISABLED_CustavenNoticeScreen, ShowsItsEightLabelsAndTheCommonDateInItsFram
   EXPECT_SHOWN(s, 23, 42, "NO. DE REGISTRO A CAPTURAR:");
 }
 
-TEST(DISABLED_CustavenNoticeScreen, RefusedCausesShowTheirMessageAndTheListAgain) {
+TEST(CustavenNoticeScreen, RefusedCausesShowTheirMessageAndTheListAgain) {
   for (const char* refused : {"0", "7", "8", "9", ""}) {
     ProgramRun run = Custaven();
     run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
@@ -97,7 +97,7 @@ TEST(DISABLED_CustavenNoticeScreen, RefusedCausesShowTheirMessageAndTheListAgain
   }
 }
 
-TEST(DISABLED_CustavenNoticeScreen, CausesOneToSixAreStoredAsTheDigitAtOffset135) {
+TEST(CustavenNoticeScreen, CausesOneToSixAreStoredAsTheDigitAtOffset135) {
   for (char cause = '1'; cause <= '6'; ++cause) {
     ProgramRun run = Custaven();
     run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
@@ -116,7 +116,7 @@ struct DateCase {
   bool accepted;
 };
 
-TEST(DISABLED_CustavenNoticeScreen, TheDateMustBeValidAndAtMostFiveAheadOfToday) {
+TEST(CustavenNoticeScreen, TheDateMustBeValidAndAtMostFiveAheadOfToday) {
   const DateCase cases[] = {
       {{10, 1, 1996}, "15011996", true},  {{10, 1, 1996}, "16011996", false},
       {{28, 1, 1996}, "31011996", true},  {{28, 1, 1996}, "01021996", false},
@@ -136,7 +136,7 @@ TEST(DISABLED_CustavenNoticeScreen, TheDateMustBeValidAndAtMostFiveAheadOfToday)
   }
 }
 
-TEST(DISABLED_CustavenNoticeScreen, WithoutACommonDateEnterAloneIsAskedAgainSilently) {
+TEST(CustavenNoticeScreen, WithoutACommonDateEnterAloneIsAskedAgainSilently) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
   const std::vector<Sight> sights = run.Run({ContinueCapture() + UpToTheCause() + Typed("1") + Typed("")});
@@ -147,7 +147,7 @@ TEST(DISABLED_CustavenNoticeScreen, WithoutACommonDateEnterAloneIsAskedAgainSile
   EXPECT_SHOWN(s, 10, 43, ":[          ]");
 }
 
-TEST(DISABLED_CustavenNoticeScreen, CorrectingTheDateAsksEvenWithACommonDateAndEnterTakesItAgain) {
+TEST(CustavenNoticeScreen, CorrectingTheDateAsksEvenWithACommonDateAndEnterTakesItAgain) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
   const std::vector<Sight> sights = run.Run(
@@ -160,7 +160,7 @@ TEST(DISABLED_CustavenNoticeScreen, CorrectingTheDateAsksEvenWithACommonDateAndE
   EXPECT_EQ(Records(sights[1].files[0]), Records(WorkFile({expected.Record()})));
 }
 
-TEST(DISABLED_CustavenNoticeScreen, ConfirmationOffersTheEightDataNumbersAndAsksAgainAboveThem) {
+TEST(CustavenNoticeScreen, ConfirmationOffersTheEightDataNumbersAndAsksAgainAboveThem) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
   const KeyScript notice = UpToTheCause() + Typed("1") + Typed("15011996") + Typed("");
@@ -175,7 +175,7 @@ TEST(DISABLED_CustavenNoticeScreen, ConfirmationOffersTheEightDataNumbersAndAsks
   EXPECT_EQ(sights[2].files[0], WorkFile({})) << "nothing stored";
 }
 
-TEST(DISABLED_CustavenNoticeScreen, DataNumberOneAsksTheCheckDigitAgainAndTwoKeepsTheNumber) {
+TEST(CustavenNoticeScreen, DataNumberOneAsksTheCheckDigitAgainAndTwoKeepsTheNumber) {
   struct {
     KeyScript correction;
     Notice stored;
@@ -196,7 +196,7 @@ TEST(DISABLED_CustavenNoticeScreen, DataNumberOneAsksTheCheckDigitAgainAndTwoKee
 
 // ---- Option 13 and the deletion screen ------------------------------------------------
 
-TEST(DISABLED_CustavenCorrection, ZeroWhileCorrectingTheNumberLeavesTheStoredNoticeAsItWas) {
+TEST(CustavenCorrection, ZeroWhileCorrectingTheNumberLeavesTheStoredNoticeAsItWas) {
   ProgramRun run = Custaven();
   const std::string work = WorkFile({kPerez.Record(), kLopez.Record()});
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", work);
@@ -213,7 +213,7 @@ TEST(DISABLED_CustavenCorrection, ZeroWhileCorrectingTheNumberLeavesTheStoredNot
   EXPECT_SHOWN(sights[1], 5, 26, " MENU DE OPCIONES EN CAPTURA: ") << sights[1].dump;
 }
 
-TEST(DISABLED_CustavenCorrection, ADeletedNoticeIsRefusedByOptionsThirteenAndFourteen) {
+TEST(CustavenCorrection, ADeletedNoticeIsRefusedByOptionsThirteenAndFourteen) {
   for (const char* option : {"13", "14"}) {
     ProgramRun run = Custaven();
     run.Put(Place::kCurrentDirectory, "BAJA.RAN",
@@ -230,7 +230,7 @@ TEST(DISABLED_CustavenCorrection, ADeletedNoticeIsRefusedByOptionsThirteenAndFou
   }
 }
 
-TEST(DISABLED_CustavenDeletion, ShowsTheNoticeAndBlanksAllItsFieldsOnS) {
+TEST(CustavenDeletion, ShowsTheNoticeAndBlanksAllItsFieldsOnS) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kLopez.Record(), kPerez.Record()}));
   const std::vector<Sight> sights =
@@ -254,7 +254,7 @@ TEST(DISABLED_CustavenDeletion, ShowsTheNoticeAndBlanksAllItsFieldsOnS) {
 
 // ---- The employer header and the start-up --------------------------------------------
 
-TEST(DISABLED_CustavenHeader, DecliningTheCorrectionKeepsTheStoredHeaderAndGoesToTheCommonDate) {
+TEST(CustavenHeader, DecliningTheCorrectionKeepsTheStoredHeaderAndGoesToTheCommonDate) {
   ProgramRun run = Custaven();
   const std::string work = WorkFile({kPerez.Record()});
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", work);
@@ -266,7 +266,7 @@ TEST(DISABLED_CustavenHeader, DecliningTheCorrectionKeepsTheStoredHeaderAndGoesT
   EXPECT_EQ(sights[2].files[0], work);
 }
 
-TEST(DISABLED_CustavenHeader, ANewCaptureWritesTheFillerOfTwentyAsterisksAndKeptZerosShowTheNumberClosed) {
+TEST(CustavenHeader, ANewCaptureWritesTheFillerOfTwentyAsterisksAndKeptZerosShowTheNumberClosed) {
   ProgramRun run = Custaven();
   const std::vector<Sight> sights =
       run.Run({Keys("1\r11\rS\r") + Typed("Z987654321") + Typed("6") + Typed("ruiz"),
@@ -281,7 +281,7 @@ TEST(DISABLED_CustavenHeader, ANewCaptureWritesTheFillerOfTwentyAsterisksAndKept
   EXPECT_EQ(record.substr(48, 36), std::string(20, '*') + Spaces(16));
 }
 
-TEST(DISABLED_CustavenStartUp, AnEmptyWorkFileIsRemovedAndOnlyANewCaptureIsAllowed) {
+TEST(CustavenStartUp, AnEmptyWorkFileIsRemovedAndOnlyANewCaptureIsAllowed) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", "");
   const std::vector<Sight> sights = run.Run({Keys(""), Keys("1\r12\rS\r")});

@@ -104,7 +104,7 @@ const std::string kPaper = PageHeader("  1") + kMartinez.Detail("   1", "MARTINE
 
 enum Watched { kWorkFile, kRebuildFile, kDisketteFile };
 
-class DISABLED_CustavenDay : public testing::Test {
+class CustavenDay : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     run_ = new core::test::ProgramRun(TerminationProfile(), {{Place::kCurrentDirectory, "BAJA.RAN"},
@@ -122,69 +122,69 @@ class DISABLED_CustavenDay : public testing::Test {
   static core::test::ProgramRun* run_;
   static std::vector<Sight>* sights_;
 };
-core::test::ProgramRun* DISABLED_CustavenDay::run_ = nullptr;
-std::vector<Sight>* DISABLED_CustavenDay::sights_ = nullptr;
+core::test::ProgramRun* CustavenDay::run_ = nullptr;
+std::vector<Sight>* CustavenDay::sights_ = nullptr;
 
 using RecordList = std::vector<std::string>;
 
-TEST_F(DISABLED_CustavenDay, RunsToTheLauncherBackAtTheMainMenuAfterEveryOption) {
+TEST_F(CustavenDay, RunsToTheLauncherBackAtTheMainMenuAfterEveryOption) {
   EXPECT_EQ(run_->how, platform::ProgramEnded::How::kStarted) << run_->endText;
   EXPECT_EQ(run_->started, "VELTRAM");
   ASSERT_EQ(sights_->size(), static_cast<size_t>(kBackToLauncher)) << run_->endText;
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone}) {
     const Sight& s = After(stage);
-    EXPECT_EQ(s.Row(1), "     BAJA                 AVISOS DE BAJA DEL ASEGURADO             28-01-1996 ")
+    EXPECT_EQ(s.Row(1), test::Pad("     BAJA", 26) + test::Pad("AVISOS DE BAJA DEL ASEGURADO", 43) + "28-01-1996 ")
         << kStageNames[stage] << "\n" << s.dump;
-    EXPECT_EQ(s.At(20, 22, 38), "SELECCIONE LA OPCION DESEADA (n) : ( )") << kStageNames[stage];
+    EXPECT_SHOWN(s, 20, 22, "SELECCIONE LA OPCION DESEADA (n) : ( )") << kStageNames[stage];
   }
 }
 
-TEST_F(DISABLED_CustavenDay, StartUpLeavesNoEmptyWorkFileAndTheCaptureMakesItAgain) {
+TEST_F(CustavenDay, StartUpLeavesNoEmptyWorkFileAndTheCaptureMakesItAgain) {
   EXPECT_EQ(After(kStartUp).files[kWorkFile], std::nullopt);
   EXPECT_EQ(After(kStartUp).files[kDisketteFile], std::nullopt);
   ASSERT_EQ(HeaderRecord(3).size(), 157u);
   for (const Notice* n : {&kMartinez, &kGomez, &kRuiz, &kRuizCorrected}) ASSERT_EQ(n->Record().size(), 157u);
 }
 
-TEST_F(DISABLED_CustavenDay, NewCaptureStoresTheHeaderAndThreeNoticesUnderTheCommonDate) {
+TEST_F(CustavenDay, NewCaptureStoresTheHeaderAndThreeNoticesUnderTheCommonDate) {
   // Martinez and Gomez took the common date without a question; Ruiz's date was
   // typed again through DataNumber 7; Gomez's cause is the 4 typed after three
   // refusals; "a-17" is stored in capitals.
   EXPECT_EQ(WorkRecords(kNewCapture), (RecordList{HeaderRecord(3), kMartinez.Record(), kGomez.Record(), kRuiz.Record()}));
 }
 
-TEST_F(DISABLED_CustavenDay, DeletionBlanksEveryFieldOfNoticeTwoAndKeepsTheCount) {
+TEST_F(CustavenDay, DeletionBlanksEveryFieldOfNoticeTwoAndKeepsTheCount) {
   EXPECT_EQ(WorkRecords(kDeletion), (RecordList{HeaderRecord(3), kMartinez.Record(), kDeleted, kRuiz.Record()}));
 }
 
-TEST_F(DISABLED_CustavenDay, CorrectionRewritesTheCauseOfNoticeThree) {
+TEST_F(CustavenDay, CorrectionRewritesTheCauseOfNoticeThree) {
   EXPECT_EQ(WorkRecords(kCorrection), (RecordList{HeaderRecord(3), kMartinez.Record(), kDeleted, kRuizCorrected.Record()}));
 }
 
-TEST_F(DISABLED_CustavenDay, DisketteFileHoldsTheTwoLiveNoticesAndTheSummaryBeforeTheDisketteComesOut) {
+TEST_F(CustavenDay, DisketteFileHoldsTheTwoLiveNoticesAndTheSummaryBeforeTheDisketteComesOut) {
   for (const std::string& line : kDiskette) ASSERT_EQ(line.size(), 170u);
   const Sight& s = After(kDisketteWritten);
   EXPECT_EQ(Lines(s.files[kDisketteFile]), kDiskette);
-  EXPECT_EQ(s.At(1, 27, 28), "AVISOS DE BAJAS DE ASEGURADO") << s.dump;
-  EXPECT_EQ(s.At(12, 14, 32), "TRABAJADORES REGISTRADOS :     3") << "deleted notices are counted";
-  EXPECT_EQ(s.At(16, 18, 28), "GRABANDO EL REGISTRO :     2");
-  EXPECT_EQ(s.At(19, 7, 72), " Retire del Drive A el Diskette con el archivo BAJAS02.DAT ya obtenido ");
+  EXPECT_SHOWN(s, 1, 27, "AVISOS DE BAJAS DE ASEGURADO") << s.dump;
+  EXPECT_SHOWN(s, 12, 14, "TRABAJADORES REGISTRADOS :     3") << "deleted notices are counted";
+  EXPECT_SHOWN(s, 16, 18, "GRABANDO EL REGISTRO :     2");
+  EXPECT_SHOWN(s, 19, 7, " Retire del Drive A el Diskette con el archivo BAJAS02.DAT ya obtenido ");
   EXPECT_EQ(WorkRecords(kDisketteWritten), (RecordList{HeaderRecord(3), kMartinez.Record(), kDeleted, kRuizCorrected.Record()}))
       << "the work file is rebuilt only once the diskette is out";
 }
 
-TEST_F(DISABLED_CustavenDay, RebuildLeavesTheTwoLiveNoticesRenumbered) {
+TEST_F(CustavenDay, RebuildLeavesTheTwoLiveNoticesRenumbered) {
   EXPECT_EQ(WorkRecords(kDisketteRemoved), (RecordList{HeaderRecord(2), kMartinez.Record(), kRuizCorrected.Record()}));
   EXPECT_EQ(After(kDisketteRemoved).files[kRebuildFile], std::nullopt);
 }
 
-TEST_F(DISABLED_CustavenDay, ListingPrintsThePageHeaderTheTwoNoticesAndTheTotal) {
+TEST_F(CustavenDay, ListingPrintsThePageHeaderTheTwoNoticesAndTheTotal) {
   EXPECT_EQ(After(kDisketteRemoved).paper, "");
   const Sight& s = After(kListed);
   EXPECT_EQ(Lines(s.paper), Lines(kPaper)) << s.dump;
-  EXPECT_EQ(s.At(12, 22, 40), "NUMERO DE REGISTRO PATRONAL : Z987654321");
-  EXPECT_EQ(s.At(13, 35, 23), "NUMERO DE GUIA : 27-406");
-  EXPECT_EQ(s.At(17, 32, 18), "FINAL DE IMPRESION");
+  EXPECT_SHOWN(s, 12, 22, "NUMERO DE REGISTRO PATRONAL : Z987654321");
+  EXPECT_SHOWN(s, 13, 35, "NUMERO DE GUIA : 27-406");
+  EXPECT_SHOWN(s, 17, 32, "FINAL DE IMPRESION");
   EXPECT_EQ(Lines(After(kListingDone).files[kDisketteFile]), kDiskette) << "the listing writes nothing";
   EXPECT_EQ(WorkRecords(kListingDone), (RecordList{HeaderRecord(2), kMartinez.Record(), kRuizCorrected.Record()}));
 }

@@ -75,7 +75,7 @@ const Notice kFive{"22222222221", "LOPEZ", "DIAZ", "MARIA", "31011996", "ZZZZZZZ
 // Option 2, S, the diskette in; then the diskette out; then back at the menu.
 const std::vector<platform::KeyScript> kExport = {Keys("2\rS\rS"), Keys("S")};
 
-TEST(DISABLED_CustavenDisketteFile, SkipsTheDeletedNoticeCountsWhatItWritesAndRebuildsWithoutReservedBytes) {
+TEST(CustavenDisketteFile, SkipsTheDeletedNoticeCountsWhatItWritesAndRebuildsWithoutReservedBytes) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN",
           WorkFile({Filled(kOne), Filled(kTwo), Filled(Deleted(kThree)), Filled(kFour), Filled(kFive)}));
@@ -83,14 +83,14 @@ TEST(DISABLED_CustavenDisketteFile, SkipsTheDeletedNoticeCountsWhatItWritesAndRe
   ASSERT_EQ(sights.size(), 2u) << run.endText;
   const Sight& written = sights[0];
   EXPECT_EQ(Lines(written.files[kDisketteFile]), Lines(Diskette({kOne, kTwo, kFour, kFive})));
-  EXPECT_EQ(written.At(12, 14, 32), "TRABAJADORES REGISTRADOS :     5") << written.dump;
-  EXPECT_EQ(written.At(16, 18, 28), "GRABANDO EL REGISTRO :     4");
+  EXPECT_SHOWN(written, 12, 14, "TRABAJADORES REGISTRADOS :     5") << written.dump;
+  EXPECT_SHOWN(written, 16, 18, "GRABANDO EL REGISTRO :     4");
   EXPECT_EQ(Records(sights[1].files[kWorkFile]),
             Records(WorkFile({kOne, kTwo, kFour, kFive}))) << "renumbered 1 to 4, reserved bytes as spaces";
   EXPECT_EQ(sights[1].files[kRebuildFile], std::nullopt);
 }
 
-TEST(DISABLED_CustavenDisketteFile, EveryLineIsOneHundredSixtyEightCharactersWithItsConstants) {
+TEST(CustavenDisketteFile, EveryLineIsOneHundredSixtyEightCharactersWithItsConstants) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne, kTwo, kFour}));
   const std::vector<Sight> sights = run.Run(kExport);
@@ -112,7 +112,7 @@ TEST(DISABLED_CustavenDisketteFile, EveryLineIsOneHundredSixtyEightCharactersWit
   EXPECT_EQ(lines[1][148], '2');
 }
 
-TEST(DISABLED_CustavenDisketteFile, AHeaderWithoutLiveNoticesGivesTheSummaryAloneAndAHeaderOnlyWorkFile) {
+TEST(CustavenDisketteFile, AHeaderWithoutLiveNoticesGivesTheSummaryAloneAndAHeaderOnlyWorkFile) {
   ProgramRun run = Custaven();
   std::string work = WorkFile({Deleted(kOne), Deleted(kTwo)});
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", work);
@@ -122,7 +122,7 @@ TEST(DISABLED_CustavenDisketteFile, AHeaderWithoutLiveNoticesGivesTheSummaryAlon
   EXPECT_EQ(sights[1].files[kWorkFile], HeaderRecord(0));
 }
 
-TEST(DISABLED_CustavenDisketteFile, AnswerNWritesNothingAndLeavesOnlyTheLockOpen) {
+TEST(CustavenDisketteFile, AnswerNWritesNothingAndLeavesOnlyTheLockOpen) {
   ProgramRun run = Custaven();
   const std::string work = WorkFile({kOne, Deleted(kTwo)});
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", work);
@@ -130,20 +130,20 @@ TEST(DISABLED_CustavenDisketteFile, AnswerNWritesNothingAndLeavesOnlyTheLockOpen
   ASSERT_EQ(sights.size(), 1u) << run.endText;
   EXPECT_EQ(sights[0].files[kDisketteFile], std::nullopt);
   EXPECT_EQ(sights[0].files[kWorkFile], work);
-  EXPECT_EQ(sights[0].At(20, 22, 38), "SELECCIONE LA OPCION DESEADA (n) : ( )") << sights[0].dump;
+  EXPECT_SHOWN(sights[0], 20, 22, "SELECCIONE LA OPCION DESEADA (n) : ( )") << sights[0].dump;
   EXPECT_EQ(sights[0].openFiles, 1u);
 }
 
-TEST(DISABLED_CustavenDisketteFile, WithoutAHeaderNothingIsWrittenAndNoEmptyWorkFileIsLeft) {
+TEST(CustavenDisketteFile, WithoutAHeaderNothingIsWrittenAndNoEmptyWorkFileIsLeft) {
   ProgramRun run = Custaven();
   const std::vector<Sight> sights = run.Run({Keys("2\r"), Keys("x")});
   ASSERT_EQ(sights.size(), 2u) << run.endText;
   const Sight& message = sights[0];
-  EXPECT_EQ(message.At(11, 13, 56), " NO EXISTE INFORMACION CAPTURADA DE BAJAS DE ASEGURADOS ") << message.dump;
-  EXPECT_EQ(message.At(15, 13, 56), " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
+  EXPECT_SHOWN(message, 11, 13, " NO EXISTE INFORMACION CAPTURADA DE BAJAS DE ASEGURADOS ") << message.dump;
+  EXPECT_SHOWN(message, 15, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
   EXPECT_EQ(message.files[kWorkFile], std::nullopt);
   EXPECT_EQ(message.files[kDisketteFile], std::nullopt);
-  EXPECT_EQ(sights[1].At(20, 22, 38), "SELECCIONE LA OPCION DESEADA (n) : ( )");
+  EXPECT_SHOWN(sights[1], 20, 22, "SELECCIONE LA OPCION DESEADA (n) : ( )");
 }
 
 // ---- Option 3: the diskette check ------------------------------------------------
@@ -177,7 +177,7 @@ std::vector<CheckCase> CheckCases() {
   };
 }
 
-TEST(DISABLED_CustavenListing, TheDisketteMustCarryTheCapturesRegistrationAndGuideFirstPart) {
+TEST(CustavenListing, TheDisketteMustCarryTheCapturesRegistrationAndGuideFirstPart) {
   for (const CheckCase& c : CheckCases()) {
     ProgramRun run = Custaven();
     const std::string work = c.workFileHasHeader ? WorkFile({kOne, kTwo}) : "";
@@ -187,19 +187,19 @@ TEST(DISABLED_CustavenListing, TheDisketteMustCarryTheCapturesRegistrationAndGui
     ASSERT_EQ(sights.size(), 2u) << c.name << "\n" << run.endText;
     const Sight& s = sights[0];
     if (c.listed) {
-      EXPECT_EQ(s.At(15, 20, 35), "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") << c.name << "\n" << s.dump;
+      EXPECT_SHOWN(s, 15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") << c.name << "\n" << s.dump;
       EXPECT_EQ(s.Row(17), Spaces(80)) << c.name;
       continue;
     }
-    EXPECT_EQ(s.At(15, 6, 71), "PRECAUCION : LOS DATOS DEL DISKETTE NO CORRESPONDEN A LA CAPTURA ACTUAL")
+    EXPECT_SHOWN(s, 15, 6, "PRECAUCION : LOS DATOS DEL DISKETTE NO CORRESPONDEN A LA CAPTURA ACTUAL")
         << c.name << "\n" << s.dump;
-    EXPECT_EQ(s.At(17, 19, 54), "OPRIMA CUALQUIER TECLA PARA REGRESAR AL MENU PRINCIPAL") << c.name;
+    EXPECT_SHOWN(s, 17, 19, "OPRIMA CUALQUIER TECLA PARA REGRESAR AL MENU PRINCIPAL") << c.name;
     EXPECT_EQ(s.Row(15).find("DESEA IMPRIMIR"), std::string::npos) << c.name;
     EXPECT_EQ(s.paper, "") << c.name;
     EXPECT_EQ(s.openFiles, 1u) << c.name << ": every file is closed but the work file's lock";
     // Any key goes back to the main menu with both files as they were.
     const Sight& after = sights[1];
-    EXPECT_EQ(after.At(20, 22, 38), "SELECCIONE LA OPCION DESEADA (n) : ( )") << c.name << "\n" << after.dump;
+    EXPECT_SHOWN(after, 20, 22, "SELECCIONE LA OPCION DESEADA (n) : ( )") << c.name << "\n" << after.dump;
     EXPECT_EQ(after.paper, "") << c.name;
     EXPECT_EQ(after.files[kDisketteFile], c.diskette) << c.name;
     if (c.workFileHasHeader) {
@@ -208,7 +208,7 @@ TEST(DISABLED_CustavenListing, TheDisketteMustCarryTheCapturesRegistrationAndGui
   }
 }
 
-TEST(DISABLED_CustavenListing, ADisketteOfAnotherEmployerIsShownBeforeItIsRefused) {
+TEST(CustavenListing, ADisketteOfAnotherEmployerIsShownBeforeItIsRefused) {
   Employer other;
   other.registration = "A123456789";
   other.guide = "35405";
@@ -217,19 +217,19 @@ TEST(DISABLED_CustavenListing, ADisketteOfAnotherEmployerIsShownBeforeItIsRefuse
   run.Put(Place::kDriveA, "BAJAS02.DAT", Diskette({kOne}, other));
   const std::vector<Sight> sights = run.Run({kDisketteIn});
   ASSERT_EQ(sights.size(), 1u) << run.endText;
-  EXPECT_EQ(sights[0].At(12, 22, 40), "NUMERO DE REGISTRO PATRONAL : A123456789") << sights[0].dump;
-  EXPECT_EQ(sights[0].At(13, 35, 23), "NUMERO DE GUIA : 35-405");
+  EXPECT_SHOWN(sights[0], 12, 22, "NUMERO DE REGISTRO PATRONAL : A123456789") << sights[0].dump;
+  EXPECT_SHOWN(sights[0], 13, 35, "NUMERO DE GUIA : 35-405");
 }
 
-TEST(DISABLED_CustavenListing, ScreensNameTheFileOfTerminations) {
+TEST(CustavenListing, ScreensNameTheFileOfTerminations) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne}));
   const std::vector<Sight> sights = run.Run({Keys("3\r"), Keys("S")});
   ASSERT_EQ(sights.size(), 2u) << run.endText;
-  EXPECT_EQ(sights[0].At(2, 25, 32), "OPCION 3 : IMPRESION HACIA PAPEL") << sights[0].dump;
-  EXPECT_EQ(sights[0].At(4, 11, 62), " Coloque en el Drive A el Diskette con el archivo BAJAS02.DAT ");
-  EXPECT_EQ(sights[1].At(11, 20, 42), " NO EXISTE ARCHIVO DE BAJAS DE ASEGURADOS ") << sights[1].dump;
-  EXPECT_EQ(sights[1].At(13, 25, 32), " Retire el Diskette del Drive A ");
+  EXPECT_SHOWN(sights[0], 2, 25, "OPCION 3 : IMPRESION HACIA PAPEL") << sights[0].dump;
+  EXPECT_SHOWN(sights[0], 4, 11, " Coloque en el Drive A el Diskette con el archivo BAJAS02.DAT ");
+  EXPECT_SHOWN(sights[1], 11, 20, " NO EXISTE ARCHIVO DE BAJAS DE ASEGURADOS ") << sights[1].dump;
+  EXPECT_SHOWN(sights[1], 13, 25, " Retire el Diskette del Drive A ");
   EXPECT_EQ(sights[1].paper, "");
 }
 
@@ -254,7 +254,7 @@ std::string Sequence(int n) {
   return text;
 }
 
-TEST(DISABLED_CustavenListing, FiftyNoticesFillOnePageAndTheTotalComesOnASecond) {
+TEST(CustavenListing, FiftyNoticesFillOnePageAndTheTotalComesOnASecond) {
   const std::vector<Notice> notices = Numbered(50);
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne}));
@@ -267,7 +267,7 @@ TEST(DISABLED_CustavenListing, FiftyNoticesFillOnePageAndTheTotalComesOnASecond)
   EXPECT_EQ(Lines(sights[0].paper), Lines(paper));
 }
 
-TEST(DISABLED_CustavenListing, SequenceNumbersContinueAcrossPagesAndAWideOneIsPrintedWhole) {
+TEST(CustavenListing, SequenceNumbersContinueAcrossPagesAndAWideOneIsPrintedWhole) {
   const std::vector<Notice> notices = Numbered(10000);
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne}));
@@ -281,14 +281,14 @@ TEST(DISABLED_CustavenListing, SequenceNumbersContinueAcrossPagesAndAWideOneIsPr
   EXPECT_EQ(lines[68], notices[50].Detail("  51", "APELLIDO  NOMBRE"));
   // 200 pages of 50, then the total: the last detail line pushes its line right.
   const std::string last = notices[9999].Detail("%10000", "APELLIDO  NOMBRE");
-  EXPECT_EQ(lines[lines.size() - 12], last);
-  EXPECT_EQ(lines[lines.size() - 11], "\f" + Lines(PageHeader("201"))[0]) << "a full page 200 starts page 201";
+  EXPECT_EQ(lines[lines.size() - 13], last);
+  EXPECT_EQ(lines[lines.size() - 12], "\f" + Lines(PageHeader("201"))[0]) << "a full page 200 starts page 201";
   EXPECT_EQ(last.size(), 118u + 2 + 2);
   EXPECT_EQ(lines.back(), "\f");
   EXPECT_EQ(lines[lines.size() - 2], "NUMERO TOTAL DE REGISTROS ===> 010000\r\n");
 }
 
-TEST(DISABLED_CustavenListing, AWorkerKeyWithACommaOrAQuoteIsPrintedUnchanged) {
+TEST(CustavenListing, AWorkerKeyWithACommaOrAQuoteIsPrintedUnchanged) {
   Notice quoted = kOne;
   quoted.workerKey = "12,\"34\"";
   ProgramRun run = Custaven();

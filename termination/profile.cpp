@@ -1,12 +1,12 @@
 #include "termination/profile.h"
 
 #include "platform/cp437.h"
+#include "termination/diskette_line.h"
+#include "termination/notice_screen.h"
+#include "termination/report.h"
 
 namespace termination {
 
-// The notice screen, the diskette lines and the listing are not wired yet:
-// without hooks the program offers its main menu and the way back to the
-// launcher. Every other difference from the other programs is here already.
 const core::ProgramProfile& TerminationProfile() {
   using platform::Cp437;
   static const std::string kDateHint = Cp437(" Fecha de Baja del Asegurado en la forma (DDMMAAAA) Dia Mes Año ");
@@ -62,6 +62,14 @@ const core::ProgramProfile& TerminationProfile() {
                       .title = "AVISOS DE BAJA DEL ASEGURADO",
                       .versionLine = "Programa: CUSTAVEN       Version: ENERO/96",
                       .beepAtEnd = true},
+      .hooks = {.noticeScreen = TerminationNoticeScreen,
+                .disketteLine = TerminationDisketteLine,
+                .summaryLine = TerminationSummaryLine,
+                .rebuildCopy = TerminationRebuildCopy,
+                .markDeleted = TerminationMarkDeleted,
+                .pageHeader = TerminationPageHeader,
+                .detailLine = TerminationDetailLine,
+                .totalLine = TerminationTotalLine},
   };
   return profile;
 }

@@ -100,7 +100,7 @@ const std::string kListing =
     "NUMERO TOTAL DE REGISTROS ===> 000002\r\n"
     "\f";
 
-TEST(DISABLED_CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
+TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath("custaven"))) << "build the programs first";
   DemoFolder folder;
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"LPT1", folder.File("listado.prn")}}));
