@@ -36,17 +36,11 @@ KeyScript Typed(std::string_view utf8) { return Keys(platform::Cp437(utf8) + "\r
 
 // ---- The day's keys ----------------------------------------------------------
 
-enum Stage {
-  kStartUp,          // nothing typed yet
-  kNewCapture,       // 1, 11: the header, one date for all, three notices, 0, 19
-  kDeletion,         // 1, 14: notice 2 deleted, 9999, 19
-  kCorrection,       // 1, 13: notice 3's cause corrected, 9999, 19
-  kDisketteWritten,  // 2: S, the diskette put in; waiting for it to be taken out
-  kDisketteRemoved,  // the diskette taken out: the work file rebuilt
-  kListed,           // 3: the diskette put in, S; waiting for it to be taken out
-  kListingDone,      // the diskette taken out
-  kBackToLauncher,   // 9
-  kStages
+// The day's stages in order, each ending where the program waits for the next
+// one; DayKeys says what each types.
+enum Stage : size_t {
+  kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteWritten, kDisketteRemoved, kListed, kListingDone,
+  kBackToLauncher, kStages
 };
 
 const char* const kStageNames[] = {"start-up",         "new capture",  "deletion", "correction",
@@ -60,7 +54,8 @@ KeyScript TypeNotice(std::string_view ssn, std::string_view digit, std::string_v
 }
 
 std::vector<KeyScript> DayKeys() {
-  std::vector<KeyScript> stages(kStages);
+  std::vector<KeyScript> stages(kStages);  // kStartUp types nothing
+  // The header, one date for all, three notices, 0, 19.
   stages[kNewCapture] =
       Keys("1\r") + Keys("11\rS\r") +                                                      // confirmed new capture
       Typed("Z987654321") + Typed("6") + Typed("construcciones ruiz sa") + Typed("27406") + Keys("S") +
@@ -72,6 +67,7 @@ std::vector<KeyScript> DayKeys() {
       TypeNotice("1234567890", "3", "ruiz", "", "pedro", Keys("6\r"), "0042") + Keys("N") + Keys("9\r") + Keys("7\r") +
       Keys("22011996\r") + Keys("S") +
       Keys("0\r") + Keys("19\r");
+  // Notice 2 deleted; 9999, 19.
   stages[kDeletion] = Keys("1\r") + Keys("14\rS\r") + Keys("2\rS\r") + Keys("9999\r") + Keys("19\r");
   stages[kCorrection] = Keys("1\r") + Keys("13\rS\r") +
                         Keys("S") +                 // the stored header is right
@@ -79,8 +75,11 @@ std::vector<KeyScript> DayKeys() {
                         Keys("3\r") +               // notice 3 by its number before the rebuild
                         Keys("N6\r5\r") + Keys("S") +  // the cause becomes 5
                         Keys("9999\r") + Keys("19\r");
+  // Option 2, S, the diskette in: it waits for the diskette to be taken out,
+  // and the work file is rebuilt once it is.
   stages[kDisketteWritten] = Keys("2\r") + Keys("S\r") + Keys("S");
   stages[kDisketteRemoved] = Keys("S");
+  // Option 3, the diskette in, S to print; then the diskette out.
   stages[kListed] = Keys("3\r") + Keys("S") + Keys("S\r");
   stages[kListingDone] = Keys("S");
   stages[kBackToLauncher] = Keys("9\r");
