@@ -146,5 +146,36 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   EXPECT_TRUE(clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA"));
 }
 
+// The work file that start-up removed and the capture made again is held as
+// firmly as one that was there: a second CUSTAVEN in the folder goes back to
+// the launcher without touching it, and the first goes on.
+TEST(CustavenRun, ASecondCustavenIsSentBackFromTheWorkFileTheCaptureMadeAgain) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
+  TerminationClerk first(t);
+  ASSERT_TRUE(first.VeltramStartsCustaven());
+  ASSERT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN")));
+  ASSERT_TRUE(first.MainMenu("1") && first.CaptureMenu("11") && first.TypesHeaderWithCommonDate(kEmployer));
+  ASSERT_TRUE(first.TypesNotice(kGomez));
+  ASSERT_TRUE(first.Sees(4, 43, ":[ ░░░░░░░░░░ ]")) << "the first one is in the middle of a capture";
+  const std::string before = FileBytes(folder.File("BAJA.RAN"));
+  ASSERT_EQ(before.size(), 2u * 157);
+
+  PtyTerminal second(ProgramPath("custaven"), folder.path(), StandardEnvironment());
+  ASSERT_TRUE(second.WaitFor([&] { return second.Text(11, 1).find("EN USO") != std::string::npos; }))
+      << second.Dump();
+  EXPECT_NE(second.Text(11, 1).find("BAJA.RAN"), std::string::npos) << second.Dump();
+  second.Type(kEnter);
+  ASSERT_TRUE(second.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << "back at VELTRAM" << second.Dump();
+  EXPECT_EQ(FileBytes(folder.File("BAJA.RAN")), before);
+  second.TypeText("5");
+  second.Type(kEnter);
+  EXPECT_TRUE(second.WaitForExit());
+
+  ASSERT_TRUE(first.TypesNotice(kRuiz));
+  ASSERT_TRUE(first.Sees(23, 74, "    3"));
+  EXPECT_EQ(FileBytes(folder.File("BAJA.RAN")).size(), 3u * 157);
+}
+
 }  // namespace
 }  // namespace harness
