@@ -18,7 +18,6 @@ const core::ProgramProfile& TerminationProfile() {
       .rebuildFile = "BAJANVO.RAN",
       .disketteFile = "BAJAS02.DAT",
       .headerFiller = std::string(20, '*') + std::string(16, ' '),
-      .highestDataNumber = 8,
       .removeEmptyWorkFileAtStartup = true,
       .beepOnReturnToLauncher = false,
       .guideNumberHint = {17, 17, " Anote el numero de guia proporcionado por el ZEVO, <ENTER> "},
