@@ -1,8 +1,8 @@
 #include "termination/profile.h"
 
 #include "platform/cp437.h"
-#include "termination/diskette_line.h"
 #include "termination/notice_screen.h"
+#include "termination/record.h"
 #include "termination/report.h"
 
 namespace termination {
@@ -18,10 +18,11 @@ const core::ProgramProfile& TerminationProfile() {
       .rebuildFile = "BAJANVO.RAN",
       .disketteFile = "BAJAS02.DAT",
       .headerFiller = std::string(20, '*') + std::string(16, ' '),
+      .noticeScreen = &kNoticeScreen,
+      .noticeDateHint = {16, 10, kDateHint},
       .removeEmptyWorkFileAtStartup = true,
       .beepOnReturnToLauncher = false,
       .guideNumberHint = {17, 17, " Anote el numero de guia proporcionado por el ZEVO, <ENTER> "},
-      .reshownRegistrationHasClosingBracket = true,
       .beepBeforeHeaderConfirmation = true,
       .clearHeaderConfirmationBeforeRetyping = false,
       .headerCorrectionQuestion = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"},
@@ -61,9 +62,7 @@ const core::ProgramProfile& TerminationProfile() {
                       .title = "AVISOS DE BAJA DEL ASEGURADO",
                       .versionLine = "Programa: CUSTAVEN       Version: ENERO/96",
                       .beepAtEnd = true},
-      .hooks = {.noticeScreen = TerminationNoticeScreen,
-                .disketteLine = TerminationDisketteLine,
-                .summaryLine = TerminationSummaryLine,
+      .hooks = {.disketteLine = TerminationDisketteLine,
                 .rebuildCopy = TerminationRebuildCopy,
                 .markDeleted = TerminationMarkDeleted,
                 .pageHeader = TerminationPageHeader,
