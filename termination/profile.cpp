@@ -62,11 +62,12 @@ const core::ProgramProfile& TerminationProfile() {
                       .title = "AVISOS DE BAJA DEL ASEGURADO",
                       .versionLine = "Programa: CUSTAVEN       Version: ENERO/96",
                       .beepAtEnd = true},
-      .hooks = {.disketteLine = TerminationDisketteLine,
-                .rebuildCopy = TerminationRebuildCopy,
-                .markDeleted = TerminationMarkDeleted,
-                .pageHeader = TerminationPageHeader,
-                .detailLine = TerminationDetailLine,
+      // Every hook but the total line is a core routine bound to a table.
+      .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
+                .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
+                .markDeleted = core::BlankSpansOf<kDeletionMark>,
+                .pageHeader = core::PageHeaderOf<kPageHeader>,
+                .detailLine = core::DetailLineOf<kDetail>,
                 .totalLine = TerminationTotalLine},
   };
   return profile;

@@ -46,8 +46,4 @@ inline constexpr core::LinePiece kNoticeLine[] = {
     {149, {field::kCause, field::kCauseLength}},
 };
 
-inline constexpr auto TerminationDisketteLine = core::NoticeLineOf<kNoticeLine>;
-inline constexpr auto TerminationRebuildCopy = core::CopySpansOf<kRebuildCopy>;
-inline constexpr auto TerminationMarkDeleted = core::BlankSpansOf<kDeletionMark>;
-
 }  // namespace termination

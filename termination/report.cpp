@@ -13,12 +13,15 @@ constexpr core::ListingColumn kCopied[] = {
     {20, 22, 22},    // its check digit
     {84, 149, 149},  // cause
     {91, 119, 126},  // date of the termination
-    {104, 139, 148}, // worker key
+    {104, 139, 148},  // worker key
 };
-constexpr core::DetailLayout kDetail{.width = 114, .copied = kCopied, .fullNameAt = 26};
+
+}  // namespace
+
+const core::DetailLayout kDetail{.width = 114, .copied = kCopied, .fullNameAt = 26};
 
 // The registration number is printed without its check digit.
-constexpr core::PageHeaderLayout kPageHeader{
+const core::PageHeaderLayout kPageHeader{
     .title = "BAJA              COMUNICACION DE BAJAS DE ASEGURADOS EN VALDORIQUENTAMASPIROL      ",
     .namePattern = "NOMBRE DE LA EMPRESA :  \\                            \\",
     .registrationPattern = "REGISTRO PATRONAL : &     ",
@@ -31,16 +34,6 @@ constexpr core::PageHeaderLayout kPageHeader{
                        "----     ----------     -     "
                        "--------------------------------------------------     ------    --------     ----------"},
 };
-
-}  // namespace
-
-std::vector<std::string> TerminationPageHeader(const core::ReportInputs& inputs) {
-  return core::BuildPageHeader(kPageHeader, inputs);
-}
-
-std::string TerminationDetailLine(int sequence, std::string_view line) {
-  return core::BuildDetailLine(kDetail, sequence, line);
-}
 
 std::string TerminationTotalLine(std::string_view count) {
   return "NUMERO TOTAL DE REGISTROS ===> " + core::Fixed(count, 6);

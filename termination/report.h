@@ -1,16 +1,16 @@
-// The listing of BAJAS02.DAT: page header, detail line and total, without CR LF.
+// The listing of BAJAS02.DAT: its page header and detail line as layouts the
+// core builds, and its total line.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/profile.h"
+#include "core/listing.h"
 
 namespace termination {
 
-std::vector<std::string> TerminationPageHeader(const core::ReportInputs& inputs);
-std::string TerminationDetailLine(int sequence, std::string_view disketteLine);
+extern const core::PageHeaderLayout kPageHeader;
+extern const core::DetailLayout kDetail;
 std::string TerminationTotalLine(std::string_view count);
 
 }  // namespace termination
