@@ -1,9 +1,10 @@
 #include "crash/export_story.h"
 
 #include "core/diskette_file.h"
-#include "reentry/record.h"
-#include "reentry/notice_screen.h"
 #include "reentry/profile.h"
+#include "reentry/record.h"
+#include "termination/profile.h"
+#include "termination/record.h"
 
 namespace crash {
 namespace {
@@ -26,10 +27,8 @@ core::EmployerHeader Header(int noticeCount) {
   return h;
 }
 
-// Every byte the rebuild copies differs from notice to notice, and the bytes
-// it leaves out are spaces, so a rebuilt notice reads exactly as it was stored.
-core::Record Notice(int n) {
-  namespace field = reentry::field;
+// The 92 bytes every program's notice starts with.
+core::Record Identified(int n) {
   std::string digit = std::to_string(n);
   core::Record r;
   r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "100000000" + digit);
@@ -37,6 +36,13 @@ core::Record Notice(int n) {
   r.Set(core::notice::kPaternal, core::notice::kPaternalLength, "GARCIA" + digit);
   r.Set(core::notice::kMaternal, core::notice::kMaternalLength, "LOPEZ" + digit);
   r.Set(core::notice::kGiven, core::notice::kGivenLength, "JUAN " + digit);
+  return r;
+}
+
+core::Record ReentryNotice(int n) {
+  namespace field = reentry::field;
+  std::string digit = std::to_string(n);
+  core::Record r = Identified(n);
   r.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
   r.Set(field::kZeros, field::kZerosLength, "000000");
   r.Set(field::kWorkerType, 1, "1");
@@ -49,34 +55,44 @@ core::Record Notice(int n) {
   return r;
 }
 
-core::Record Deleted(int n) {
-  core::Record r = Notice(n);
-  reentry::ReentryMarkDeleted(r);
+core::Record TerminationNotice(int n) {
+  namespace field = termination::field;
+  std::string digit = std::to_string(n);
+  core::Record r = Identified(n);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
+  r.Set(field::kCause, field::kCauseLength, digit);
+  return r;
+}
+
+core::Record Deleted(const ExportProgram& program, int n) {
+  core::Record r = program.notice(n);
+  program.profile.hooks.markDeleted(r);
   return r;
 }
 
 // The notices as captured, the deleted one in its place; and the live ones, as
 // the rebuild leaves them.
-std::vector<core::Record> Captured() {
+std::vector<core::Record> Captured(const ExportProgram& program) {
   std::vector<core::Record> notices;
-  for (int n = 1; n <= kNotices; ++n) notices.push_back(n == kDeleted ? Deleted(n) : Notice(n));
+  for (int n = 1; n <= kNotices; ++n) notices.push_back(n == kDeleted ? Deleted(program, n) : program.notice(n));
   return notices;
 }
 
-std::vector<core::Record> Live() {
+std::vector<core::Record> Live(const ExportProgram& program) {
   std::vector<core::Record> notices;
   for (int n = 1; n <= kNotices; ++n)
-    if (n != kDeleted) notices.push_back(Notice(n));
+    if (n != kDeleted) notices.push_back(program.notice(n));
   return notices;
 }
 
-std::string Describe(const std::vector<core::Record>& notices) {
+std::string Describe(const ExportProgram& program, const std::vector<core::Record>& notices) {
   std::string text;
   for (const auto& record : notices) {
     std::string label = "a damaged record";
     for (int n = 1; n <= kNotices; ++n) {
-      if (record == Notice(n)) label = "notice " + std::to_string(n);
-      if (record == Deleted(n)) label = "notice " + std::to_string(n) + " deleted";
+      if (record == program.notice(n)) label = "notice " + std::to_string(n);
+      if (record == Deleted(program, n)) label = "notice " + std::to_string(n) + " deleted";
     }
     text += (text.empty() ? "" : ", ") + label;
   }
@@ -99,7 +115,8 @@ bool ReadDriveFile(platform::Files& files, const std::string& name, std::string&
   return read;
 }
 
-std::vector<std::string> CheckWorkFile(core::WorkFile& workFile, const std::set<std::string>& reached) {
+std::vector<std::string> CheckWorkFile(const ExportProgram& program, core::WorkFile& workFile,
+                                       const std::set<std::string>& reached) {
   if (workFile.Open() == 0) return {"the work file is gone"};
   std::vector<std::string> problems;
   core::EmployerHeader header = workFile.ReadHeader();
@@ -107,11 +124,12 @@ std::vector<std::string> CheckWorkFile(core::WorkFile& workFile, const std::set<
   std::vector<core::Record> found;
   core::Record notice;
   for (int n = 1; n <= header.noticeCount && workFile.ReadNotice(n, notice); ++n) found.push_back(notice);
-  bool asCaptured = header.noticeCount == kNotices && found == Captured();
-  bool asRebuilt = header.noticeCount == kNotices - 1 && found == Live();
+  bool asCaptured = header.noticeCount == kNotices && found == Captured(program);
+  bool asRebuilt = header.noticeCount == kNotices - 1 && found == Live(program);
   if (!asCaptured && !asRebuilt)
-    problems.push_back("the work file counts " + std::to_string(header.noticeCount) + " and holds " + Describe(found) +
-                       ", expected " + Describe(Captured()) + " or, rebuilt, " + Describe(Live()));
+    problems.push_back("the work file counts " + std::to_string(header.noticeCount) + " and holds " +
+                       Describe(program, found) + ", expected " + Describe(program, Captured(program)) +
+                       " or, rebuilt, " + Describe(program, Live(program)));
   if (reached.count("rebuilt") && !asRebuilt)
     problems.push_back("option 2 has returned but the work file is not rebuilt");
   workFile.Close();
@@ -128,29 +146,44 @@ std::string ExportKeys::Wait() {
   return vm_.keyboard.Wait();
 }
 
-ExportRig::ExportRig(platform::Files& files, std::function<void(const std::string&)> reached)
+const ExportProgram& Peldrano() {
+  static const ExportProgram program{reentry::ReentryProfile(), ReentryNotice};
+  return program;
+}
+const ExportProgram& Custaven() {
+  static const ExportProgram program{termination::TerminationProfile(), TerminationNotice};
+  return program;
+}
+const ExportProgram* ExportProgramNamed(std::string_view name) {
+  if (name == "peldrano") return &Peldrano();
+  if (name == "custaven") return &Custaven();
+  return nullptr;
+}
+
+ExportRig::ExportRig(const ExportProgram& program, platform::Files& files,
+                     std::function<void(const std::string&)> reached)
     : vm(platform::Keys("S\rSs")),
       keys(vm, std::move(reached)),
       console(vm.screen, keys),
       machine{vm.screen, keys, vm.speaker, vm.clock, files, vm.printer, vm.programs},
-      recovery(console, machine, reentry::ReentryProfile().termination),
-      workFile(files, recovery, reentry::ReentryProfile().workFile, reentry::ReentryProfile().rebuildFile),
-      session(machine, console, reentry::ReentryProfile(), recovery, workFile) {}
+      recovery(console, machine, program.profile.termination),
+      workFile(files, recovery, program.profile.workFile, program.profile.rebuildFile),
+      session(machine, console, program.profile, recovery, workFile) {}
 
 const std::vector<std::string>& ExportStages() {
   static const std::vector<std::string> stages = {"exported", "rebuilt"};
   return stages;
 }
 
-void PrepareExport(platform::Files& files) {
-  ExportRig rig(files, {});
+void PrepareExport(const ExportProgram& program, platform::Files& files) {
+  ExportRig rig(program, files, {});
   rig.workFile.Open();
   rig.workFile.WriteHeader(Header(0), rig.session.profile.headerFiller);
-  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(n));
-  rig.workFile.RewriteNotice(kDeleted, Deleted(kDeleted));
+  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, program.notice(n));
+  rig.workFile.RewriteNotice(kDeleted, Deleted(program, kDeleted));
   rig.workFile.Close();
 
-  std::string leftover = ExpectedDiskette().substr(0, 100);
+  std::string leftover = ExpectedDiskette(program).substr(0, 100);
   int handle = -1;
   files.Open(Place::kDriveA, core::TemporaryDisketteName(rig.session.profile.disketteFile), OpenMode::kCreateTruncate,
              handle);
@@ -160,24 +193,26 @@ void PrepareExport(platform::Files& files) {
   files.SyncDirectory(Place::kDriveA);
 }
 
-void PlayExport(platform::Files& files, const std::function<void(const std::string&)>& reached) {
-  ExportRig rig(files, reached);
+void PlayExport(const ExportProgram& program, platform::Files& files,
+                const std::function<void(const std::string&)>& reached) {
+  ExportRig rig(program, files, reached);
   rig.session.recordCount = rig.workFile.Open();
   rig.workFile.Close();
   core::DisketteFileProcedure(rig.session);
   reached("rebuilt");
 }
 
-std::string ExpectedDiskette() {
+std::string ExpectedDiskette(const ExportProgram& program) {
   core::EmployerHeader header = Header(kNotices);
   std::string bytes;
-  for (const core::Record& notice : Live()) bytes += reentry::ReentryDisketteLine(header, notice) + "\r\n";
+  for (const core::Record& notice : Live(program)) bytes += program.profile.hooks.disketteLine(header, notice) + "\r\n";
   return bytes + core::SummaryLine(header, kNotices - 1) + "\r\n";
 }
 
-std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached) {
-  ExportRig next(files, {});
-  std::vector<std::string> problems = CheckWorkFile(next.workFile, reached);
+std::vector<std::string> CheckExport(const ExportProgram& program, platform::Files& files,
+                                     const std::set<std::string>& reached) {
+  ExportRig next(program, files, {});
+  std::vector<std::string> problems = CheckWorkFile(program, next.workFile, reached);
   const std::string& name = next.session.profile.disketteFile;
   bool exists = false;
   if (files.Exists(Place::kDriveA, name, exists) != 0) {
@@ -186,9 +221,9 @@ std::vector<std::string> CheckExport(platform::Files& files, const std::set<std:
     if (reached.count("exported")) problems.push_back(name + " is missing after the operator was told it was done");
   } else if (std::string bytes; !ReadDriveFile(files, name, bytes)) {
     problems.push_back(name + " cannot be read");
-  } else if (bytes != ExpectedDiskette()) {
+  } else if (bytes != ExpectedDiskette(program)) {
     problems.push_back(name + " holds " + std::to_string(bytes.size()) + " bytes that are not the whole file (" +
-                       std::to_string(ExpectedDiskette().size()) + " bytes)");
+                       std::to_string(ExpectedDiskette(program).size()) + " bytes)");
   }
   return problems;
 }

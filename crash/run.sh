@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the crash explorer on both stories: records each workload's file
+# Runs the crash explorer on the stories: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
 #
 #   work file: create, capture, correct, delete, rebuild; no stored notice lost.
@@ -7,9 +7,11 @@
 #              folder) and rebuilding, from a work file made before the
 #              recording as an earlier run left it; no notice of the work file
 #              lost and never a partial file under the final name on drive A.
+#   the same export for CUSTAVEN: BAJA.RAN to A:BAJAS02.DAT, rebuilt through
+#              BAJANVO.RAN.
 #
 #   crash/run.sh [BUILD_DIR]       (default: build under the repository)
-# Needs python3 and strace. Exits 0 only when both stories report nothing.
+# Needs python3 and strace. Exits 0 only when every story reports nothing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -21,8 +23,12 @@ workload=$build/bin/crash_workload
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 
-# story PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares nothing.
+# story PROGRAM PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares
+# nothing; PROGRAM is the capture program whose files the export modes use.
 story() {
+  CRASH_PROGRAM=$1
+  export CRASH_PROGRAM
+  shift
   rm -rf "$run/data" && mkdir "$run/data"
   [ "$1" = - ] || "$workload" "$1" "$run/data"
   python3 "$explorer/record.py" --dir data="$run/data" -o "$run/trace.json" -- "$workload" "$2" "$run/data"
@@ -30,5 +36,6 @@ story() {
     python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" "checker:$3"
 }
 
-story - run check
-story prepare-export export check_export
+story peldrano - run check
+story peldrano prepare-export export check_export
+story custaven prepare-export export check_export

@@ -9,6 +9,9 @@
 //   crash_workload export DIR         runs option 2 on it, creating the stage markers
 //   crash_workload check-export DIR STAGE...
 //                                     the same check for the work file and drive A
+//
+// The export modes play PELDRANO's option 2, or that of the program CRASH_PROGRAM
+// names ("custaven"); the checker runs in the same environment.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,22 +52,32 @@ int Check(const std::string& folder, const std::set<std::string>& reached) {
   return problems.empty() ? 0 : 1;
 }
 
+const crash::ExportProgram& Program() {
+  const char* name = std::getenv("CRASH_PROGRAM");
+  const crash::ExportProgram* program = crash::ExportProgramNamed(name ? name : "peldrano");
+  if (program == nullptr) {
+    std::fprintf(stderr, "CRASH_PROGRAM names no program of the export story: %s\n", name);
+    std::exit(64);
+  }
+  return *program;
+}
+
 int PrepareExport(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
   if (::mkdir((folder + "/A").c_str(), 0755) != 0) return 1;
-  crash::PrepareExport(files);
+  crash::PrepareExport(Program(), files);
   return 0;
 }
 
 int Export(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
-  crash::PlayExport(files, Mark);
+  crash::PlayExport(Program(), files, Mark);
   return 0;
 }
 
 int CheckExport(const std::string& folder, const std::set<std::string>& reached) {
   platform::LinuxFiles files(folder, folder + "/A");
-  auto problems = crash::CheckExport(files, reached);
+  auto problems = crash::CheckExport(Program(), files, reached);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
 }
