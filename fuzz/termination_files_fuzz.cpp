@@ -7,7 +7,8 @@
 // control byte but the line ends and a final form feed.
 //
 // Input: one byte whose low bit chooses the file (0: BAJA.RAN, 1: BAJAS02.DAT),
-// then the file's bytes.
+// then the file's bytes. As BAJA.RAN without a whole header, option 2 writes
+// nothing and leaves no work file behind.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -56,13 +57,14 @@ void ExportWorkFile(const std::string& bytes) {
   for (int n = 1; n <= c.workFile.ReadHeader().noticeCount && c.workFile.ReadNotice(n, notice); ++n)
     if (!core::IsDeleted(notice)) ++live;
   c.workFile.Close();
-  try {
-    core::DisketteFileProcedure(c.session);
-  } catch (const platform::ProgramEnded&) {
-    Require(!hasHeader);  // without a header the message waits for a key never typed
+  core::DisketteFileProcedure(c.session);
+  if (!hasHeader) {
+    // Nothing to write from: no file on drive A, and the work file made by
+    // the option's opening is gone again.
+    Require(!c.vm.files.Has(Place::kDriveA, "BAJAS02.DAT"));
+    Require(!c.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
     return;
   }
-  Require(hasHeader);
   const std::string& diskette = c.File(Place::kDriveA, "BAJAS02.DAT");
   Require(diskette.size() == static_cast<size_t>(live + 1) * 170);
   for (size_t at = 0; at < diskette.size(); at += 170) {
