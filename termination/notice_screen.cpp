@@ -16,8 +16,6 @@ using core::CaptureSession;
 using core::NoticeField;
 namespace type = core::notice_fields;
 
-constexpr int kValueColumn = 46;
-
 void Store(CaptureSession& s, const NoticeField& f, std::string_view value) {
   s.notice.Set(f.stored.offset, f.stored.length, value);
 }
@@ -95,16 +93,14 @@ bool WorkerKey(CaptureSession& s, const NoticeField& f) {
   return type::WorkerKey(s, f);
 }
 
-constexpr fields::FieldPlace At(int row) { return {.row = row, .column = kValueColumn}; }
-
 constexpr NoticeField kFields[] = {
     {1, 12, "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength},
-     type::SocialSecurityNumber, At(4), core::StoredShown::kAsStored, 2},
-    {2, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, CheckDigit, At(5)},
-    {3, 22, "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, type::PaternalSurname, At(6)},
-    {4, 22, "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, type::MaternalSurname, At(7)},
-    {5, 18, "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, type::GivenName, At(8)},
-    {6, 22, "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, Cause, At(9)},
+     type::SocialSecurityNumber, {.row = 4}, core::StoredShown::kAsStored, 2},
+    {2, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, CheckDigit, {.row = 5}},
+    {3, 22, "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, type::PaternalSurname, {.row = 6}},
+    {4, 22, "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, type::MaternalSurname, {.row = 7}},
+    {5, 18, "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, type::GivenName, {.row = 8}},
+    {6, 22, "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, Cause, {.row = 9}},
     {7, 19, "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, Date,
      {.row = 10, .hintColumn = 10, .hintRow = 16}},
     {8, 18, "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, WorkerKey,
