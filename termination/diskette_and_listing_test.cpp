@@ -254,27 +254,28 @@ std::string Sequence(int n) {
   return text;
 }
 
-TEST(CustavenListing, FiftyNoticesFillOnePageAndTheTotalComesOnASecond) {
-  const std::vector<Notice> notices = Numbered(50);
+// The paper option 3 prints from a diskette of these notices, for the
+// employer of the work file.
+std::vector<std::string> PaperOf(const std::vector<Notice>& notices) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne}));
   run.Put(Place::kDriveA, "BAJAS02.DAT", Diskette(notices));
   const std::vector<Sight> sights = run.Run(kPrint);
-  ASSERT_EQ(sights.size(), 2u) << run.endText;
+  EXPECT_EQ(sights.size(), 2u) << run.endText;
+  return sights.empty() ? std::vector<std::string>{} : Lines(sights[0].paper);
+}
+
+TEST(CustavenListing, FiftyNoticesFillOnePageAndTheTotalComesOnASecond) {
+  const std::vector<Notice> notices = Numbered(50);
   std::string paper = PageHeader("  1");
   for (int i = 1; i <= 50; ++i) paper += notices[i - 1].Detail(Sequence(i), "APELLIDO  NOMBRE");
   paper += "\f" + PageHeader("  2") + TotalLines("000050");
-  EXPECT_EQ(Lines(sights[0].paper), Lines(paper));
+  EXPECT_EQ(PaperOf(notices), Lines(paper));
 }
 
 TEST(CustavenListing, SequenceNumbersContinueAcrossPagesAndAWideOneIsPrintedWhole) {
   const std::vector<Notice> notices = Numbered(10000);
-  ProgramRun run = Custaven();
-  run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne}));
-  run.Put(Place::kDriveA, "BAJAS02.DAT", Diskette(notices));
-  const std::vector<Sight> sights = run.Run(kPrint);
-  ASSERT_EQ(sights.size(), 2u) << run.endText;
-  const std::vector<std::string> lines = Lines(sights[0].paper);
+  const std::vector<std::string> lines = PaperOf(notices);
   // Page 2: a form feed, then its nine header lines, then notice 51.
   ASSERT_GT(lines.size(), 70u);
   EXPECT_EQ(lines[59], "\f" + Lines(PageHeader("  2"))[0]);
@@ -291,12 +292,7 @@ TEST(CustavenListing, SequenceNumbersContinueAcrossPagesAndAWideOneIsPrintedWhol
 TEST(CustavenListing, AWorkerKeyWithACommaOrAQuoteIsPrintedUnchanged) {
   Notice quoted = kOne;
   quoted.workerKey = "12,\"34\"";
-  ProgramRun run = Custaven();
-  run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne}));
-  run.Put(Place::kDriveA, "BAJAS02.DAT", Diskette({quoted, kTwo}));
-  const std::vector<Sight> sights = run.Run(kPrint);
-  ASSERT_EQ(sights.size(), 2u) << run.endText;
-  EXPECT_EQ(Lines(sights[0].paper),
+  EXPECT_EQ(PaperOf({quoted, kTwo}),
             Lines(PageHeader("  1") + quoted.Detail("   1", "MARTINEZ PE&A JOSE LUIS") +
                   kTwo.Detail("   2", "GOMEZ  ANA") + TotalLines("000002")));
 }
