@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the crash explorer on the stories: records each workload's file
+# Runs the crash explorer on every story: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
 #
 #   work file: create, capture, correct, delete, rebuild; no stored notice lost.
@@ -9,6 +9,9 @@
 #              lost and never a partial file under the final name on drive A.
 #   the same export for CUSTAVEN: BAJA.RAN to A:BAJAS02.DAT, rebuilt through
 #              BAJANVO.RAN.
+#   shared:    two employers' folders exporting to one stick, the second while
+#              the first writes (told the drive is in use), then again; each
+#              work file whole, the stick never with a mixed or partial file.
 #
 #   crash/run.sh [BUILD_DIR]       (default: build under the repository)
 # Needs python3, strace and the explorer itself, which lives outside the
@@ -47,3 +50,4 @@ story() {
 story peldrano - run check
 story peldrano prepare-export export check_export
 story custaven prepare-export export check_export
+story peldrano prepare-shared shared check_shared
