@@ -21,6 +21,7 @@ struct Sight {
   std::vector<std::optional<std::string>> files;  // as named in ProgramRun::Watch, nullopt: absent
   std::string paper;
   std::vector<std::string> rows;  // rows 1 to 25, index 0 is row 1
+  std::vector<std::string> attributes;  // the same cells' attribute bytes
   size_t openFiles = 0;
   std::string dump;
 
@@ -28,6 +29,16 @@ struct Sight {
   // `width` characters of `row` from `column`, both from 1.
   std::string At(int row, int column, size_t width) const {
     return Row(row).substr(static_cast<size_t>(column - 1), width);
+  }
+  // Whether all `width` cells from (row, column) are in the highlight colour,
+  // or all in the normal one.
+  bool Bright(int row, int column, size_t width) const { return All(row, column, width, platform::kHighlightAttribute); }
+  bool Normal(int row, int column, size_t width) const { return All(row, column, width, platform::kNormalAttribute); }
+
+ private:
+  bool All(int row, int column, size_t width, uint8_t attribute) const {
+    const std::string cells = attributes.at(static_cast<size_t>(row - 1)).substr(static_cast<size_t>(column - 1), width);
+    return cells.size() == width && cells.find_first_not_of(static_cast<char>(attribute)) == std::string::npos;
   }
 };
 
@@ -68,7 +79,13 @@ class ProgramRun {
       s.files.push_back(vm_.files.Has(f.place, f.name) ? std::optional(vm_.files.Contents(f.place, f.name))
                                                        : std::nullopt);
     s.paper = vm_.printer.paper;
-    for (int row = 1; row <= platform::kRows; ++row) s.rows.push_back(vm_.screen.Text(row, 1));
+    for (int row = 1; row <= platform::kRows; ++row) {
+      s.rows.push_back(vm_.screen.Text(row, 1));
+      std::string cells;
+      for (int column = 1; column <= platform::kColumns; ++column)
+        cells += static_cast<char>(vm_.screen.Attr(row, column));
+      s.attributes.push_back(std::move(cells));
+    }
     s.openFiles = vm_.files.OpenCount();
     s.dump = vm_.screen.Dump();
     return s;

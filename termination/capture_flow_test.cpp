@@ -92,6 +92,7 @@ TEST(CustavenNoticeScreen, RefusedCausesShowTheirMessageAndTheListAgain) {
     EXPECT_SHOWN(s, 18, 3, "CAUSAS:  (1) Termino de Contrato      (3) Abandono de Empleo    (5) Clausura")
         << refused;
     EXPECT_SHOWN(s, 19, 12, "(2) Separacion Voluntaria    (4) Defuncion             (6) Otras") << refused;
+    EXPECT_TRUE(s.Bright(18, 3, 76) && s.Bright(19, 12, 64) && s.Bright(20, 15, 52)) << refused;
     EXPECT_SHOWN(s, 9, 43, platform::Cp437(":[ ░ ]")) << refused << ": asked again in its frame";
     EXPECT_EQ(s.files[0], WorkFile({})) << refused;
   }

@@ -194,6 +194,7 @@ TEST(CustavenListing, TheDisketteMustCarryTheCapturesRegistrationAndGuideFirstPa
     EXPECT_SHOWN(s, 15, 6, "PRECAUCION : LOS DATOS DEL DISKETTE NO CORRESPONDEN A LA CAPTURA ACTUAL")
         << c.name << "\n" << s.dump;
     EXPECT_SHOWN(s, 17, 19, "OPRIMA CUALQUIER TECLA PARA REGRESAR AL MENU PRINCIPAL") << c.name;
+    EXPECT_TRUE(s.Bright(15, 6, 71) && s.Bright(17, 19, 54)) << c.name << ": both lines in the highlight colour";
     EXPECT_EQ(s.Row(15).find("DESEA IMPRIMIR"), std::string::npos) << c.name;
     EXPECT_EQ(s.paper, "") << c.name;
     EXPECT_EQ(s.openFiles, 1u) << c.name << ": every file is closed but the work file's lock";
@@ -230,6 +231,8 @@ TEST(CustavenListing, ScreensNameTheFileOfTerminations) {
   EXPECT_SHOWN(sights[0], 4, 11, " Coloque en el Drive A el Diskette con el archivo BAJAS02.DAT ");
   EXPECT_SHOWN(sights[1], 11, 20, " NO EXISTE ARCHIVO DE BAJAS DE ASEGURADOS ") << sights[1].dump;
   EXPECT_SHOWN(sights[1], 13, 25, " Retire el Diskette del Drive A ");
+  EXPECT_TRUE(sights[1].Bright(11, 20, 42));
+  EXPECT_TRUE(sights[1].Normal(13, 25, 32)) << "the request to take the diskette out is in the normal colour";
   EXPECT_EQ(sights[1].paper, "");
 }
 
