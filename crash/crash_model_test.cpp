@@ -50,8 +50,14 @@ enum class Removed {
 // without that one thing.
 class Unmended : public platform::ForwardingFiles {
  public:
-  Unmended(MemoryFiles& memory, Removed removed, std::string folder)
-      : ForwardingFiles(memory), memory_(memory), removed_(removed), folder_(std::move(folder)) {}
+  Unmended(MemoryFiles& memory, Removed removed, std::string folder, const core::ProgramProfile& profile)
+      : ForwardingFiles(memory),
+        memory_(memory),
+        removed_(removed),
+        folder_(std::move(folder)),
+        rebuildName_(profile.rebuildFile),
+        finalName_(profile.disketteFile),
+        temporaryName_(core::TemporaryDisketteName(finalName_)) {}
 
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override {
     int code = inner_.Open(place, Real(place, name), mode, handle);
@@ -102,43 +108,29 @@ class Unmended : public platform::ForwardingFiles {
   MemoryFiles& memory_;
   Removed removed_;
   std::string folder_;
-  const std::string rebuildName_ = reentry::ReentryProfile().rebuildFile;
-  const std::string finalName_ = reentry::ReentryProfile().disketteFile;
-  const std::string temporaryName_ = core::TemporaryDisketteName(finalName_);
+  const std::string rebuildName_;
+  const std::string finalName_;
+  const std::string temporaryName_;
   std::map<int, std::pair<Place, std::string>> opened_;  // the name as the core gave it
 };
 
 // A story: what it finds on the files before it runs, the run, and the check of
 // what the next run finds. Each takes the files of employer 1 (and 2).
 struct Story {
-  const char* name;
+  std::string name;
+  const core::ProgramProfile* profile;  // whose file names the double knows
   bool twoFolders;
   std::function<void(const EmployerFiles&)> prepare;
   std::function<void(const EmployerFiles&, const Reached&)> play;
   std::function<std::vector<std::string>(const EmployerFiles&, const std::set<std::string>&)> check;
 };
 
-const Story kWorkFileStory = {
-    "the work file",
-    false,
-    [](const EmployerFiles&) {},
-    [](const EmployerFiles& filesOf, const Reached& reached) {
-      auto files = filesOf(1);
-      Rig rig(*files);
-      PlayStory(rig.workFile, reached);
-    },
-    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
-      auto files = filesOf(1);
-      Rig next(*files);
-      return CheckStory(next.workFile, reached);
-    },
-};
-
-// The work-file story under each program's own file names: the core's file
+// The work-file story under a program's own file names: the core's file
 // handling is the same, but a program whose names collide would lose notices.
 Story WorkFileStoryOf(const core::ProgramProfile& profile) {
   return {
-      profile.shortName.c_str(),
+      "the work file of " + profile.termination.name,
+      &profile,
       false,
       [](const EmployerFiles&) {},
       [&profile](const EmployerFiles& filesOf, const Reached& reached) {
@@ -154,18 +146,25 @@ Story WorkFileStoryOf(const core::ProgramProfile& profile) {
   };
 }
 
-const Story kExportStory = {
-    "the export",
-    false,
-    [](const EmployerFiles& filesOf) { PrepareExport(*filesOf(1)); },
-    [](const EmployerFiles& filesOf, const Reached& reached) { PlayExport(*filesOf(1), reached); },
-    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
-      return CheckExport(*filesOf(1), reached);
-    },
-};
+Story ExportStoryOf(const ExportProgram& program) {
+  return {
+      "the export of " + program.profile.termination.name,
+      &program.profile,
+      false,
+      [&program](const EmployerFiles& filesOf) { PrepareExport(program, *filesOf(1)); },
+      [&program](const EmployerFiles& filesOf, const Reached& reached) { PlayExport(program, *filesOf(1), reached); },
+      [&program](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
+        return CheckExport(program, *filesOf(1), reached);
+      },
+  };
+}
 
+const Story kWorkFileStory = WorkFileStoryOf(reentry::ReentryProfile());
+const Story kExportStory = ExportStoryOf(Peldrano());
+const Story kCustavenExportStory = ExportStoryOf(Custaven());
 const Story kSharedDriveStory = {
     "the shared drive",
+    &reentry::ReentryProfile(),
     true,
     [](const EmployerFiles& filesOf) { PrepareSharedDrive(filesOf); },
     [](const EmployerFiles& filesOf, const Reached& reached) { PlaySharedDrive(filesOf, reached); },
@@ -177,7 +176,7 @@ const Story kSharedDriveStory = {
 EmployerFiles FilesOf(MemoryFiles& memory, const Story& story, Removed removed) {
   return [&memory, &story, removed](int employer) -> std::unique_ptr<Files> {
     std::string folder = story.twoFolders ? (employer == 1 ? "one" : "two") : "";
-    return std::make_unique<Unmended>(memory, removed, folder);
+    return std::make_unique<Unmended>(memory, removed, folder, *story.profile);
   };
 }
 
@@ -219,13 +218,14 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
       // The leftover removed, the file written, flushed, renamed, drive A
       // flushed; the rebuild.
       {&kExportStory, 10},
+      {&kCustavenExportStory, 10},
       // Both exports, the one told the drive is in use in between.
       {&kSharedDriveStory, 20},
   };
   for (const auto& c : cases) {
     platform::CrashReport report = Explore(*c.story, Removed::kNothing);
     for (const auto& problem : report.problems) ADD_FAILURE() << c.story->name << ": " << problem;
-    std::printf("%s: %s\n", c.story->name, Summary(report).c_str());
+    std::printf("%s: %s\n", c.story->name.c_str(), Summary(report).c_str());
     EXPECT_GT(report.counts.points, c.points) << c.story->name;
     EXPECT_GT(report.counts.generated, report.counts.points) << c.story->name << ": no power-cut state was made";
   }
@@ -234,10 +234,9 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
 TEST(CrashStatesOfTheStories, EveryProgramsWorkFileKeepsEveryStoredNoticeUnderItsOwnNames) {
   for (const core::ProgramProfile* profile :
        {&reentry::ReentryProfile(), &salary::SalaryProfile(), &termination::TerminationProfile()}) {
-    Story story = WorkFileStoryOf(*profile);
-    platform::CrashReport report = Explore(story, Removed::kNothing);
-    for (const auto& problem : report.problems) ADD_FAILURE() << profile->shortName << ": " << problem;
-    EXPECT_GT(report.counts.points, 50) << profile->shortName;
+    platform::CrashReport report = Explore(WorkFileStoryOf(*profile), Removed::kNothing);
+    for (const auto& problem : report.problems) ADD_FAILURE() << profile->termination.name << ": " << problem;
+    EXPECT_GT(report.counts.points, 50) << profile->termination.name;
   }
 }
 
@@ -271,6 +270,10 @@ TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
        "not the whole file"},
       {&kExportStory, Removed::kFlushOfWorkFolderFiles, "the rebuilt work file renamed unflushed", "power cut",
        "the work file counts"},
+      {&kCustavenExportStory, Removed::kFlushOfDriveAFiles, "the diskette file renamed unflushed", "power cut",
+       "not the whole file"},
+      {&kCustavenExportStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
+       "process crash", "the work file is gone"},
       {&kExportStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
        "process crash", "the work file is gone"},
       {&kSharedDriveStory, Removed::kLockOfDriveA, "drive A not held by one export at a time", "", "either employer"},
