@@ -1,6 +1,6 @@
 // PELDRANO: re-entry notices.
 #include "core/program.h"
-#include "platform/linux/linux_machine.h"
+#include "platform/host.h"
 #include "reentry/profile.h"
 
-int main() { return platform::RunOnLinux([](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); }); }
+int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); }); }

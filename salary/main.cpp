@@ -1,6 +1,6 @@
 // TORVELIS: salary-change notices.
 #include "core/program.h"
-#include "platform/linux/linux_machine.h"
+#include "platform/host.h"
 #include "salary/profile.h"
 
-int main() { return platform::RunOnLinux([](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); }); }
+int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); }); }

@@ -1,8 +1,8 @@
 // CUSTAVEN: termination notices.
 #include "core/program.h"
-#include "platform/linux/linux_machine.h"
+#include "platform/host.h"
 #include "termination/profile.h"
 
 int main() {
-  return platform::RunOnLinux([](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); });
+  return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); });
 }
