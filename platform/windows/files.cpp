@@ -180,6 +180,11 @@ WindowsFiles::OpenFile* WindowsFiles::Find(int handle) {
   return it == open_.end() ? nullptr : &it->second;
 }
 
+WindowsFiles::OpenFile* WindowsFiles::Usable(int handle) {
+  OpenFile* file = Find(handle);
+  return file == nullptr || file->handle == 0 ? nullptr : file;
+}
+
 int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
   std::wstring path;
   if (int code = PathOf(place, name, path)) return code;
@@ -198,7 +203,7 @@ int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& h
 
 int WindowsFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) {
   got = 0;
-  OpenFile* file = Find(handle);
+  OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   while (got < out.size()) {
     uint32_t want = static_cast<uint32_t>(std::min<size_t>(out.size() - got, 1u << 30));
@@ -212,7 +217,7 @@ int WindowsFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, siz
 }
 
 int WindowsFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) {
-  OpenFile* file = Find(handle);
+  OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   size_t done = 0;
   while (done < bytes.size()) {
@@ -228,28 +233,28 @@ int WindowsFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> b
 }
 
 int WindowsFiles::Length(int handle, int64_t& length) {
-  OpenFile* file = Find(handle);
+  OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   uint32_t error = calls_.Size(file->handle, length);
   return error == 0 ? kOk : Failure(error, file->place);
 }
 
 int WindowsFiles::Truncate(int handle, int64_t length) {
-  OpenFile* file = Find(handle);
+  OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   uint32_t error = calls_.SetSize(file->handle, length);
   return error == 0 ? kOk : Failure(error, file->place);
 }
 
 int WindowsFiles::Sync(int handle) {
-  OpenFile* file = Find(handle);
+  OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   uint32_t error = calls_.Flush(file->handle);
   return error == 0 ? kOk : Failure(error, file->place);
 }
 
 int WindowsFiles::Lock(int handle) {
-  OpenFile* file = Find(handle);
+  OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   if (uint32_t error = calls_.LockExclusive(file->handle)) return Failure(error, file->place);
   bool same = false;
@@ -261,6 +266,10 @@ int WindowsFiles::Lock(int handle) {
 int WindowsFiles::Close(int handle) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
+  if (file->handle == 0) {  // let go of when its file was replaced
+    open_.erase(handle);
+    return kOk;
+  }
   // The handle is gone whatever CloseHandle says, so it is never retried.
   uint32_t error = calls_.Close(file->handle);
   Place place = file->place;
@@ -269,7 +278,8 @@ int WindowsFiles::Close(int handle) {
 }
 
 void WindowsFiles::CloseAll() {
-  for (auto& [handle, file] : open_) calls_.Close(file.handle);
+  for (auto& [handle, file] : open_)
+    if (file.handle != 0) calls_.Close(file.handle);
   open_.clear();
 }
 
@@ -300,7 +310,19 @@ int WindowsFiles::Rename(Place place, std::string_view from, std::string_view to
   if (int code = PathOf(place, from, fromPath)) return code;
   if (int code = PathOf(place, to, toPath)) return code;
   uint32_t error = calls_.Move(fromPath, toPath);
+  if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && LetGoOf(toPath)) error = calls_.Move(fromPath, toPath);
   return error == 0 ? kOk : Failure(error, place);
+}
+
+bool WindowsFiles::LetGoOf(const std::wstring& path) {
+  bool any = false;
+  for (auto& [handle, file] : open_) {
+    if (file.handle == 0 || CompareStringOrdinal(file.path.c_str(), -1, path.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
+    calls_.Close(file.handle);
+    file.handle = 0;
+    any = true;
+  }
+  return any;
 }
 
 int WindowsFiles::SyncDirectory(Place place) {

@@ -71,7 +71,11 @@ class WindowsFiles : public Files {
   void CloseAll() override;
   int Exists(Place place, std::string_view name, bool& exists) override;
   int Remove(Place place, std::string_view name) override;
-  // MoveFileExW with replace and write-through.
+  // MoveFileExW with replace and write-through. Windows does not replace a
+  // file that is open, so this program's own handles on the target (the old
+  // work file's lock, closed by the caller right after) are let go of first:
+  // they are closed, and only Close is still answered on them. A target held
+  // open by another program is access denied, for the operator to retry.
   int Rename(Place place, std::string_view from, std::string_view to) override;
   // The renames are already written through; the folder's own entries are
   // flushed where the file system allows it, and a folder gone is reported.
@@ -88,6 +92,9 @@ class WindowsFiles : public Files {
   int Failure(uint32_t error, Place place);
   int PathOf(Place place, std::string_view name, std::wstring& path) const;
   OpenFile* Find(int handle);
+  // The open file, unless its handle was let go of for a rename.
+  OpenFile* Usable(int handle);
+  bool LetGoOf(const std::wstring& path);
 
   FileCalls ownCalls_;
   FileCalls& calls_;
