@@ -256,7 +256,11 @@ int WindowsFiles::Sync(int handle) {
 int WindowsFiles::Lock(int handle) {
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
-  if (uint32_t error = calls_.LockExclusive(file->handle)) return Failure(error, file->place);
+  // Windows locks do not nest: asked again, a held lock is only checked.
+  if (!file->locked) {
+    if (uint32_t error = calls_.LockExclusive(file->handle)) return Failure(error, file->place);
+    file->locked = true;
+  }
   bool same = false;
   if (uint32_t error = calls_.SameFile(file->handle, file->path, same)) return Failure(error, file->place);
   // The lock goes with the handle when it is closed.

@@ -65,7 +65,8 @@ class WindowsFiles : public Files {
   // LockFileEx on one byte far past any data, so that the lock keeps other
   // programs out without making this program's own reads fail (Windows
   // locks are mandatory over the bytes they cover). A file that was replaced
-  // by rename while this handle waited is refused as in use.
+  // by rename while this handle waited is refused as in use. Asking again
+  // on a handle that holds the lock only checks that.
   int Lock(int handle) override;
   int Close(int handle) override;
   void CloseAll() override;
@@ -88,6 +89,7 @@ class WindowsFiles : public Files {
     uintptr_t handle = 0;
     Place place = Place::kCurrentDirectory;
     std::wstring path;
+    bool locked = false;
   };
   int Failure(uint32_t error, Place place);
   int PathOf(Place place, std::string_view name, std::wstring& path) const;
