@@ -6,6 +6,11 @@ build_packages=(
   libvterm-dev                       # terminal emulator behind the end-to-end tests
   libhpdf-dev                        # PDF listings
 )
+windows_packages=(
+  g++-mingw-w64-x86-64-posix         # the cross-compiler for the Windows build
+  wine wine64                        # runs the Windows tests here
+  zip                                # the Windows package
+)
 test_packages=(
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
   strace python3                     # the crash explorer records file operations
