@@ -2,7 +2,9 @@
 # The Windows build: cross-compiles the five programs and the tests with
 # mingw-w64 into build-windows/, and runs the tests under wine.
 #
-#   scripts/windows.sh test       build, then run the unit, screen and flow tests
+#   scripts/windows.sh test       build, then run the unit, screen and flow tests,
+#                                 and a working day of the Windows VELTRAM and
+#                                 PELDRANO in a terminal against the Linux build's
 #   scripts/windows.sh package    build, then make build-windows/avisos-windows.zip
 #   scripts/windows.sh build      build only
 #
@@ -32,7 +34,15 @@ with_wine() {
 case $what in
   build) ;;
   test)
-    with_wine ctest --test-dir "$build" --output-on-failure -j "${JOBS:-4}" --timeout 300
+    # The Linux build's programs and the terminal harness, for the comparison.
+    linux_build=${LINUX_BUILD:-$top/build}
+    cmake -S "$top" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    ninja -C "$linux_build" wine_run_check veltram peldrano
+    run_all() {
+      ctest --test-dir "$build" --output-on-failure -j "${JOBS:-4}" --timeout 300 &&
+        WINDOWS_PROGRAMS="$build/bin" timeout 300 "$linux_build/bin/wine_run_check"
+    }
+    with_wine run_all
     ;;
   package)
     "$top/platform/windows/package.sh" "$build"

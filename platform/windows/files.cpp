@@ -108,8 +108,10 @@ uint32_t FileCalls::SameFile(uintptr_t handle, const std::wstring& path, bool& s
   }
   BOOL ok = ::GetFileInformationByHandle(h, &named);
   ::CloseHandle(h);
-  same = ok && held.dwVolumeSerialNumber == named.dwVolumeSerialNumber && held.nFileIndexHigh == named.nFileIndexHigh &&
-         held.nFileIndexLow == named.nFileIndexLow;
+  // The name is in the folder the handle was opened in, so on the same
+  // volume: the file index alone tells the files apart (wine does not always
+  // fill in the volume's serial number).
+  same = ok && held.nFileIndexHigh == named.nFileIndexHigh && held.nFileIndexLow == named.nFileIndexLow;
   return 0;
 }
 
@@ -315,7 +317,12 @@ int WindowsFiles::Rename(Place place, std::string_view from, std::string_view to
   if (int code = PathOf(place, to, toPath)) return code;
   uint32_t error = calls_.Move(fromPath, toPath);
   if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && LetGoOf(toPath)) error = calls_.Move(fromPath, toPath);
-  return error == 0 ? kOk : Failure(error, place);
+  if (error != 0) return Failure(error, place);
+  // Handles on the moved file now hold it under its new name, where their
+  // lock is checked.
+  for (auto& [handle, file] : open_)
+    if (CompareStringOrdinal(file.path.c_str(), -1, fromPath.c_str(), -1, TRUE) == CSTR_EQUAL) file.path = toPath;
+  return kOk;
 }
 
 bool WindowsFiles::LetGoOf(const std::wstring& path) {

@@ -178,6 +178,7 @@ TEST(WindowsFiles, RenameReplacesAFileThisProgramStillHoldsLocked) {
   EXPECT_EQ(f.files.Rename(Place::kCurrentDirectory, "REINVO.RAN", "MOV.REI"), kOk);
   EXPECT_EQ(Contents(f.here / "MOV.REI"), "rebuilt");
   EXPECT_EQ(f.files.Close(oldLock), kOk);
+  EXPECT_EQ(f.files.Lock(newLock), kOk) << "the lock asked again under the file's new name";
   // The new file under the old name keeps this program's lock.
   WindowsFiles other(f.here.Path(), f.driveA.Path(), f.calls);
   int theirs = 0;

@@ -1,0 +1,98 @@
+// A working day at PELDRANO run twice behind the same terminal emulator: with
+// the Linux programs, and with the Windows programs under wine, whose console
+// draws into the pseudo-terminal. The same keys must leave the same bytes in
+// the work file, the diskette file and the printer file.
+//
+// Run by scripts/windows.sh with WINDOWS_PROGRAMS naming the Windows build's
+// programs and a wine prefix of its own; not part of the Linux suite.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/peldrano_clerk.h"
+#include "tests/pty_terminal.h"
+
+namespace harness {
+namespace {
+
+const TypedNotice kGomez = {"1234567890", "3", "GOPJ800101HDFRRN09", "GOMEZ", "MUÑOZ", "JUAN", "EMP-001",
+                            "12345",      "1", "0",                  "0",     "7",     "15011996"};
+const TypedNotice kMartinez = {"9876543210", "3", "masl920229mdfrnr05", "MARTINEZ", "SANCHEZ", "LUISA", "A7",
+                               "350.",       "3", "2",                  "5",        "45",      "31011996"};
+
+struct DayFiles {
+  std::string workFile, diskette, listing;
+};
+
+// Wine takes its arguments on a command line; the terminal starts a program
+// by path alone, so the Windows launcher is started through a small script.
+std::string WineLauncher(const std::string& folder) {
+  const char* programs = std::getenv("WINDOWS_PROGRAMS");
+  std::string script = folder + "/veltram-under-wine";
+  std::ofstream(script) << "#!/bin/sh\nexec wine '" << programs << "/veltram.exe'\n";
+  chmod(script.c_str(), 0755);
+  return script;
+}
+
+Environment WineEnvironment() {
+  Environment extra = {{"DRIVE_A", "A"}, {"LPT1", "listado.prn"}};
+  for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "HOME"})
+    if (const char* value = std::getenv(name)) extra[name] = value;
+  return StandardEnvironment(extra);
+}
+
+// Launcher, PELDRANO, a header and two notices stored, option 2, option 3,
+// back to the launcher and out.
+DayFiles WorkingDay(const std::string& launcher, const Environment& environment, std::chrono::milliseconds start) {
+  DemoFolder folder;
+  PtyTerminal t(launcher, folder.path(), environment);
+  Clerk clerk(t);
+  DayFiles files;
+  // Wine's first start in a prefix takes a few seconds.
+  EXPECT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", start)) << t.Dump();
+  if (!(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") && clerk.TypesHeader() &&
+        clerk.TypesNotice(kGomez) && clerk.TypesNotice(kMartinez) && clerk.LeavesNotices() &&
+        clerk.CaptureMenu("19")))
+    return files;
+  if (!(clerk.MainMenu("2") && clerk.Sees(14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )") && clerk.Enter(14, 42, "S") &&
+        clerk.Sees(18, 28, "OPRIMA (S) PARA CONTINUAR.")))
+    return files;
+  t.TypeText("S");
+  if (!(clerk.Sees(17, 17, "FINAL DE LA GRABACION") && clerk.Sees(21, 28, "OPRIMA (S) PARA CONTINUAR."))) return files;
+  t.TypeText("S");
+  if (!(clerk.MainMenu("3") && clerk.Sees(6, 28, "OPRIMA (S) PARA CONTINUAR."))) return files;
+  t.TypeText("S");
+  if (!(clerk.Sees(15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") && clerk.Enter(15, 53, "S") &&
+        clerk.Sees(17, 32, "FINAL DE IMPRESION") && clerk.Sees(21, 28, "OPRIMA (S) PARA CONTINUAR.")))
+    return files;
+  t.TypeText("S");
+  if (!(clerk.MainMenu("9") && clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA") && clerk.Enter(14, 50, "5"))) return files;
+  std::optional<int> status = t.WaitForExit(10s);
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the launcher ends the day" << t.Dump();
+  files.workFile = FileBytes(folder.File("MOV.REI"));
+  files.diskette = FileBytes(folder.File("A/REINGRES"));
+  files.listing = FileBytes(folder.File("listado.prn"));
+  return files;
+}
+
+TEST(WindowsProgramsUnderWine, LeaveTheLinuxProgramsBytesForTheSameKeys) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  ASSERT_TRUE(std::filesystem::exists(ProgramPath("veltram"))) << "build the Linux programs first";
+  DayFiles onLinux = WorkingDay(ProgramPath("veltram"), StandardEnvironment({{"LPT1", "listado.prn"}}), 5s);
+  ASSERT_EQ(onLinux.workFile.size(), 3u * 157) << "the Linux run stored its notices";
+  ASSERT_FALSE(onLinux.diskette.empty());
+  ASSERT_FALSE(onLinux.listing.empty());
+
+  DemoFolder scripts;
+  DayFiles onWindows = WorkingDay(WineLauncher(scripts.path()), WineEnvironment(), 60s);
+  EXPECT_EQ(onWindows.workFile, onLinux.workFile) << "MOV.REI";
+  EXPECT_EQ(onWindows.diskette, onLinux.diskette) << "REINGRES on drive A";
+  EXPECT_EQ(onWindows.listing, onLinux.listing) << "the printer file";
+}
+
+}  // namespace
+}  // namespace harness
