@@ -9,7 +9,7 @@ build_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix         # the cross-compiler for the Windows build
   wine wine64                        # runs the Windows tests here
-  zip                                # the Windows package
+  zip nsis                           # the Windows packages: a zip and an installer
 )
 test_packages=(
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
