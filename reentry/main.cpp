@@ -3,4 +3,4 @@
 #include "platform/host.h"
 #include "reentry/profile.h"
 
-int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); }); }
+int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); }, platform::MakeHostPrinter); }

@@ -3,4 +3,4 @@
 #include "platform/host.h"
 #include "salary/profile.h"
 
-int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); }); }
+int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); }, platform::MakeHostPrinter); }

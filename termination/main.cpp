@@ -4,5 +4,5 @@
 #include "termination/profile.h"
 
 int main() {
-  return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); });
+  return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); }, platform::MakeHostPrinter);
 }

@@ -4,11 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/linux/printer.h"
+#include "platform/device_codes.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
+// The printer of a program that never prints.
+class NoPrinter : public Printer {
+ public:
+  int BeginJob() override { return kDeviceTimeout; }
+  int Write(std::string_view) override { return kDeviceTimeout; }
+  int EndJob() override { return kDeviceTimeout; }
+};
+
+}  // namespace
+
+std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error, const PrinterMaker& makePrinter) {
   std::optional<Date> today;
   // An empty TODAY (TODAY= on a command line) is no pin, as if it were unset.
   if (const char* pinned = std::getenv("TODAY"); pinned != nullptr && *pinned != '\0') {
@@ -20,16 +31,18 @@ std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
   }
   std::unique_ptr<TtySession> terminal = TtySession::Open(error);
   if (!terminal) return nullptr;
-  return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today));
+  std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
+  return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today, std::move(printer)));
 }
 
-LinuxMachine::LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today)
+LinuxMachine::LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today,
+                           std::unique_ptr<Printer> printer)
     : terminal_(std::move(terminal)),
       screen_(*terminal_),
       keyboard_(*terminal_, screen_),
       clock_(screen_, today),
       speaker_(screen_, clock_),
-      printer_(MakePrinter()),
+      printer_(std::move(printer)),
       programs_(*terminal_, screen_, keyboard_),
       machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
 
@@ -38,9 +51,9 @@ LinuxMachine::~LinuxMachine() {
   terminal_->Restore();
 }
 
-int RunOnLinux(const std::function<int(Machine&)>& program) {
+int RunOnLinux(const std::function<int(Machine&)>& program, const PrinterMaker& makePrinter) {
   std::string error;
-  std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error);
+  std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error, makePrinter);
   if (!real) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return 1;

@@ -13,12 +13,17 @@
 
 namespace platform {
 
+// Makes the printer sink. Only the programs that print pass one, so that the
+// others do not carry the PDF and CUPS libraries.
+using PrinterMaker = std::function<std::unique_ptr<Printer>()>;
+
 class LinuxMachine {
  public:
   // Takes over the terminal. nullptr, with a one-line reason, when the program
   // cannot run here: standard input is not a terminal, TERM is unset or
-  // "dumb", or TODAY is set, not empty, and not a date DDMMAAAA.
-  static std::unique_ptr<LinuxMachine> Create(std::string& error);
+  // "dumb", or TODAY is set, not empty, and not a date DDMMAAAA. Without a
+  // printer maker the printer never takes a job (24).
+  static std::unique_ptr<LinuxMachine> Create(std::string& error, const PrinterMaker& makePrinter = nullptr);
   LinuxMachine(const LinuxMachine&) = delete;
   LinuxMachine& operator=(const LinuxMachine&) = delete;
   // Shows the last screen and gives the terminal back.
@@ -27,7 +32,7 @@ class LinuxMachine {
   Machine& machine() { return machine_; }
 
  private:
-  LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today);
+  LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today, std::unique_ptr<Printer> printer);
 
   std::unique_ptr<TtySession> terminal_;
   TerminalScreen screen_;
@@ -43,6 +48,6 @@ class LinuxMachine {
 // What every main() is: builds the machine (on failure prints the reason on
 // one line of standard error and returns 1), runs the program, gives the
 // terminal back and returns the program's result.
-int RunOnLinux(const std::function<int(Machine&)>& program);
+int RunOnLinux(const std::function<int(Machine&)>& program, const PrinterMaker& makePrinter = nullptr);
 
 }  // namespace platform

@@ -2,13 +2,25 @@
 
 #include <cstdio>
 
+#include "platform/device_codes.h"
 #include "platform/today.h"
-#include "platform/windows/printer.h"
 #include "platform/windows/text.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error) {
+// The printer of a program that never prints.
+class NoPrinter : public Printer {
+ public:
+  int BeginJob() override { return kDeviceTimeout; }
+  int Write(std::string_view) override { return kDeviceTimeout; }
+  int EndJob() override { return kDeviceTimeout; }
+};
+
+}  // namespace
+
+std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error,
+                                                       const std::function<std::unique_ptr<Printer>()>& makePrinter) {
   std::optional<Date> today;
   // An empty TODAY is no pin, as if it were unset.
   if (std::string pinned = EnvironmentValue(L"TODAY"); !pinned.empty()) {
@@ -20,16 +32,18 @@ std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error) {
   }
   std::unique_ptr<ConsoleSession> console = ConsoleSession::Open(error);
   if (!console) return nullptr;
-  return std::unique_ptr<WindowsMachine>(new WindowsMachine(std::move(console), today));
+  std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
+  return std::unique_ptr<WindowsMachine>(new WindowsMachine(std::move(console), today, std::move(printer)));
 }
 
-WindowsMachine::WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today)
+WindowsMachine::WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today,
+                               std::unique_ptr<Printer> printer)
     : console_(std::move(console)),
       screen_(*console_),
       keyboard_(*console_, screen_),
       clock_(screen_, today),
       speaker_(screen_),
-      printer_(MakeWindowsPrinter()),
+      printer_(std::move(printer)),
       programs_(*console_, screen_, keyboard_, files_),
       machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
 
@@ -38,9 +52,10 @@ WindowsMachine::~WindowsMachine() {
   console_->Restore();
 }
 
-int RunOnWindows(const std::function<int(Machine&)>& program) {
+int RunOnWindows(const std::function<int(Machine&)>& program,
+                 const std::function<std::unique_ptr<Printer>()>& makePrinter) {
   std::string error;
-  std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error);
+  std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error, makePrinter);
   if (!real) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

@@ -18,8 +18,10 @@ class WindowsMachine {
  public:
   // Takes the console. nullptr, with a one-line reason, when the program
   // cannot run here: standard input is not a console, or TODAY is set, not
-  // empty, and not a date DDMMAAAA.
-  static std::unique_ptr<WindowsMachine> Create(std::string& error);
+  // empty, and not a date DDMMAAAA. Without a printer maker the printer
+  // never takes a job (24).
+  static std::unique_ptr<WindowsMachine> Create(std::string& error,
+                                                const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
   WindowsMachine(const WindowsMachine&) = delete;
   WindowsMachine& operator=(const WindowsMachine&) = delete;
   // Shows the last screen and gives the console back.
@@ -28,7 +30,7 @@ class WindowsMachine {
   Machine& machine() { return machine_; }
 
  private:
-  WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today);
+  WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today, std::unique_ptr<Printer> printer);
 
   std::unique_ptr<ConsoleSession> console_;
   ConsoleScreen screen_;
@@ -42,6 +44,7 @@ class WindowsMachine {
 };
 
 // What every main() is on Windows (see RunOnHost).
-int RunOnWindows(const std::function<int(Machine&)>& program);
+int RunOnWindows(const std::function<int(Machine&)>& program,
+                 const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
 
 }  // namespace platform
