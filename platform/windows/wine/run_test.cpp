@@ -54,7 +54,11 @@ DayFiles WorkingDay(const std::string& launcher, const Environment& environment,
   DayFiles files;
   // Wine's first start in a prefix takes a few seconds.
   EXPECT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", start)) << t.Dump();
-  if (!(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") && clerk.TypesHeader() &&
+  // PELDRANO's first answer is typed before it starts: keys typed ahead
+  // survive the start of the next program.
+  if (!(clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA") && clerk.Awaits(14, 50))) return files;
+  t.Type("3\r1\r");  // in one write, as a fast typist's keys arrive
+  if (!(clerk.CaptureMenu("11") && clerk.TypesHeader() &&
         clerk.TypesNotice(kGomez) && clerk.TypesNotice(kMartinez) && clerk.LeavesNotices() &&
         clerk.CaptureMenu("19")))
     return files;
