@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,47 @@ TEST(WindowsProgramsUnderWine, LeaveTheLinuxProgramsBytesForTheSameKeys) {
   EXPECT_EQ(onWindows.workFile, onLinux.workFile) << "MOV.REI";
   EXPECT_EQ(onWindows.diskette, onLinux.diskette) << "REINGRES on drive A";
   EXPECT_EQ(onWindows.listing, onLinux.listing) << "the printer file";
+}
+
+// The process wine runs a Windows program in, in this run's wine prefix: its
+// command line names the executable, by a Windows path when another program
+// started it.
+pid_t WindowsProcess(std::string_view executable) {
+  std::string prefix = std::string("WINEPREFIX=") + std::getenv("WINEPREFIX");
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
+    std::string command;
+    std::getline(commandLine, command, '\0');
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!(command.ends_with("/" + std::string(executable)) || command.ends_with("\\" + std::string(executable)))) continue;
+    std::ifstream environment(entry.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environment, variable, '\0');)
+      if (variable == prefix) return static_cast<pid_t>(std::stol(entry.path().filename()));
+  }
+  return -1;
+}
+
+// Wine turns SIGINT into the console's Ctrl+C event. PELDRANO ends in order
+// with the stored notice on the disk, and VELTRAM, which started it, ends
+// with its status.
+TEST(WindowsProgramsUnderWine, AControlEventEndsTheProgramInOrderWithTheStoredNoticeKept) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  DemoFolder scripts, folder;
+  PtyTerminal t(WineLauncher(scripts.path()), folder.path(), WineEnvironment());
+  Clerk clerk(t);
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+  ASSERT_TRUE(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") &&
+              clerk.TypesHeader() && clerk.TypesNotice(kGomez));
+  ASSERT_TRUE(clerk.Sees(4, 43, ":[ ░░░░░░░░░░ ]")) << "the next notice is asked for";
+  pid_t peldrano = WindowsProcess("peldrano.exe");
+  ASSERT_GT(peldrano, 0);
+  ASSERT_EQ(kill(peldrano, SIGINT), 0);
+  std::optional<int> status = t.WaitForExit(10s);
+  ASSERT_TRUE(status) << t.Dump();
+  // The status of a program ended by a console event (0xC000013A), as far as
+  // a Unix exit status carries it.
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0x3A) << *status;
+  EXPECT_EQ(FileBytes(folder.File("MOV.REI")).size(), 2u * 157) << "the header and the stored notice";
 }
 
 }  // namespace
