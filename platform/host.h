@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -27,15 +28,16 @@ inline std::unique_ptr<Printer> MakeHostPrinter() {
 #endif
 }
 
-// Builds the machine (on failure says why on standard error and returns 1),
-// runs the program, gives the terminal or console back and returns the result.
-// Without a printer maker the printer never takes a job (24).
-inline int RunOnHost(const std::function<int(Machine&)>& program,
+// Answers --help and --version, or builds the machine (on failure says why on
+// standard error and returns 1), runs the program, gives the terminal or
+// console back and returns the result. Without a printer maker the printer
+// never takes a job (24).
+inline int RunOnHost(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
                      const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr) {
 #ifdef _WIN32
-  return RunOnWindows(program, makePrinter);
+  return RunOnWindows(argc, argv, summary, program, makePrinter);
 #else
-  return RunOnLinux(program, makePrinter);
+  return RunOnLinux(argc, argv, summary, program, makePrinter);
 #endif
 }
 

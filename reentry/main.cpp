@@ -3,4 +3,8 @@
 #include "platform/host.h"
 #include "reentry/profile.h"
 
-int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); }, platform::MakeHostPrinter); }
+int main(int argc, char** argv) {
+  return platform::RunOnHost(argc, argv, "Avisos de reingreso de trabajadores: captura, archivo para diskette y listado.",
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); },
+                              platform::MakeHostPrinter);
+}

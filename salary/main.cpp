@@ -3,4 +3,8 @@
 #include "platform/host.h"
 #include "salary/profile.h"
 
-int main() { return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); }, platform::MakeHostPrinter); }
+int main(int argc, char** argv) {
+  return platform::RunOnHost(argc, argv, "Avisos de modificación de salario: captura, archivo para diskette y listado.",
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); },
+                              platform::MakeHostPrinter);
+}

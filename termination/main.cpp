@@ -3,6 +3,8 @@
 #include "platform/host.h"
 #include "termination/profile.h"
 
-int main() {
-  return platform::RunOnHost([](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); }, platform::MakeHostPrinter);
+int main(int argc, char** argv) {
+  return platform::RunOnHost(argc, argv, "Avisos de baja de trabajadores: captura, archivo para diskette y listado.",
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); },
+                              platform::MakeHostPrinter);
 }

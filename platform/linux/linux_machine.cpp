@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/device_codes.h"
+#include "platform/linux/command_line.h"
+#include "platform/linux/locale_check.h"
 
 namespace platform {
 namespace {
@@ -29,6 +32,8 @@ std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error, const Pri
       return nullptr;
     }
   }
+  // Before the terminal is touched: a refusal leaves it as it was.
+  if (error = LocaleRefusal(); !error.empty()) return nullptr;
   std::unique_ptr<TtySession> terminal = TtySession::Open(error);
   if (!terminal) return nullptr;
   std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
@@ -51,14 +56,31 @@ LinuxMachine::~LinuxMachine() {
   terminal_->Restore();
 }
 
-int RunOnLinux(const std::function<int(Machine&)>& program, const PrinterMaker& makePrinter) {
+int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
+               const PrinterMaker& makePrinter) {
+  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary);
+  if (!answer.run) {
+    std::fputs(answer.output.c_str(), stdout);
+    std::fputs(answer.errors.c_str(), stderr);
+    // An answer that did not arrive (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
+                   std::strerror(errno));
+      return 1;
+    }
+    return answer.status;
+  }
   std::string error;
   std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error, makePrinter);
   if (!real) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return 1;
   }
-  return program(real->machine());
+  int result = program(real->machine());
+  std::string reason = result != 0 ? real->FailureReason() : "";
+  real.reset();  // the terminal is given back before the line is written
+  if (!reason.empty()) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+  return result;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/device_codes.h"
+#include "platform/linux/command_line.h"
 #include "platform/today.h"
 #include "platform/windows/text.h"
 
@@ -52,8 +53,15 @@ WindowsMachine::~WindowsMachine() {
   console_->Restore();
 }
 
-int RunOnWindows(const std::function<int(Machine&)>& program,
+int RunOnWindows(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
                  const std::function<std::unique_ptr<Printer>()>& makePrinter) {
+  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary);
+  if (!answer.run) {
+    std::fputs(answer.output.c_str(), stdout);
+    std::fputs(answer.errors.c_str(), stderr);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
+    return answer.status;
+  }
   std::string error;
   std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error, makePrinter);
   if (!real) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "platform/windows/console.h"
@@ -43,8 +44,9 @@ class WindowsMachine {
   Machine machine_;
 };
 
-// What every main() is on Windows (see RunOnHost).
-int RunOnWindows(const std::function<int(Machine&)>& program,
+// What every main() is on Windows (see RunOnHost): the same answers to
+// --help and --version as on Linux, then the program in the console.
+int RunOnWindows(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
                  const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
 
 }  // namespace platform
