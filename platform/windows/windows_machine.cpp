@@ -1,6 +1,8 @@
 #include "platform/windows/windows_machine.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/device_codes.h"
 #include "platform/linux/command_line.h"
@@ -55,7 +57,13 @@ WindowsMachine::~WindowsMachine() {
 
 int RunOnWindows(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
                  const std::function<std::unique_ptr<Printer>()>& makePrinter) {
-  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary);
+  // The program's name as a Linux program has it: no folder, no ".exe".
+  std::vector<const char*> arguments(argv, argv + argc);
+  std::string name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  name = name.substr(name.find_last_of("\\/") + 1);
+  if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".exe") == 0) name.resize(name.size() - 4);
+  if (!arguments.empty()) arguments[0] = name.c_str();
+  CommandLineAnswer answer = AnswerCommandLine(arguments, summary);
   if (!answer.run) {
     std::fputs(answer.output.c_str(), stdout);
     std::fputs(answer.errors.c_str(), stderr);
