@@ -95,6 +95,11 @@ uint32_t FileCalls::LockExclusive(uintptr_t handle) {
                                                                                                              : LastError();
 }
 
+uint32_t FileCalls::Unlock(uintptr_t handle) {
+  OVERLAPPED at = At(INT64_MAX - 1);
+  return ::UnlockFileEx(AsHandle(handle), 0, 1, 0, &at) ? 0 : LastError();
+}
+
 uint32_t FileCalls::Close(uintptr_t handle) { return ::CloseHandle(AsHandle(handle)) ? 0 : LastError(); }
 
 uint32_t FileCalls::SameFile(uintptr_t handle, const std::wstring& path, bool& same) {
@@ -265,8 +270,12 @@ int WindowsFiles::Lock(int handle) {
   }
   bool same = false;
   if (uint32_t error = calls_.SameFile(file->handle, file->path, same)) return Failure(error, file->place);
-  // The lock goes with the handle when it is closed.
-  return same ? kOk : kFileInUse;
+  if (same) return kOk;
+  // A lock on a file no longer under the name keeps nobody out; it is let go,
+  // so that this program can lock the file the name holds now.
+  calls_.Unlock(file->handle);
+  file->locked = false;
+  return kFileInUse;
 }
 
 int WindowsFiles::Close(int handle) {

@@ -30,6 +30,7 @@ class FileCalls {
   virtual uint32_t SetSize(uintptr_t handle, int64_t size);
   virtual uint32_t Flush(uintptr_t handle);
   virtual uint32_t LockExclusive(uintptr_t handle);
+  virtual uint32_t Unlock(uintptr_t handle);
   virtual uint32_t Close(uintptr_t handle);
   // Whether the handle is still the file the path names.
   virtual uint32_t SameFile(uintptr_t handle, const std::wstring& path, bool& same);

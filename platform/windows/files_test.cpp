@@ -186,6 +186,23 @@ TEST(WindowsFiles, RenameReplacesAFileThisProgramStillHoldsLocked) {
   EXPECT_EQ(other.Lock(theirs), kFileInUse);
 }
 
+// Another program replaced the file this handle locked: the handle's lock is
+// refused and let go, and the file under the name can be locked instead.
+TEST(WindowsFiles, ALockOnAFileReplacedMeanwhileIsRefusedAndTheNewFileCanBeLocked) {
+  Folders f;
+  WindowsFiles other(f.here.Path(), f.driveA.Path(), f.calls);
+  int waiting = 0;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, waiting), kOk);
+  ASSERT_EQ(f.files.Lock(waiting), kOk);
+  // The old file keeps its data under another name while this handle holds it.
+  ASSERT_EQ(other.Rename(Place::kCurrentDirectory, "MOV.REI", "VIEJO.REI"), kOk);
+  std::ofstream(f.here / "MOV.REI") << "new";
+  EXPECT_EQ(f.files.Lock(waiting), kFileInUse);
+  int fresh = 0;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, fresh), kOk);
+  EXPECT_EQ(f.files.Lock(fresh), kOk);
+}
+
 TEST(WindowsFiles, RenameOverAFileAnotherProgramHoldsIsAccessDeniedUntilItCloses) {
   Folders f;
   WindowsFiles other(f.here.Path(), f.driveA.Path(), f.calls);
