@@ -266,14 +266,17 @@ void ConsoleKeyboard::ReadOneEvent() {
   for (int i = 0; i < std::max<int>(1, press.repeat); ++i) keys_.push_back(typed);
 }
 
+std::string ConsoleKeyboard::TakeKey() {
+  if (keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
 std::string ConsoleKeyboard::Poll() {
   for (;;) {
     Service();
-    if (!keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (std::string key = TakeKey(); !key.empty()) return key;
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(console_.Input(), &waiting) || waiting == 0) return "";
     ReadOneEvent();
@@ -284,11 +287,7 @@ std::string ConsoleKeyboard::Wait() {
   screen_.Flush();
   for (;;) {
     Service();
-    if (!keys_.empty()) {
-      std::string key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (std::string key = TakeKey(); !key.empty()) return key;
     if (console_.Await(-1) == ConsoleSession::Wake::kInput) ReadOneEvent();
   }
 }

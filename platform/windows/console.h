@@ -96,6 +96,8 @@ class ConsoleKeyboard : public Keyboard {
  private:
   void Service();
   void ReadOneEvent();
+  // The oldest key read, or "".
+  std::string TakeKey();
 
   ConsoleSession& console_;
   ConsoleScreen& screen_;
