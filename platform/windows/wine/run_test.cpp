@@ -140,5 +140,64 @@ TEST(WindowsProgramsUnderWine, AControlEventEndsTheProgramInOrderWithTheStoredNo
   EXPECT_EQ(FileBytes(folder.File("MOV.REI")).size(), 2u * 157) << "the header and the stored notice";
 }
 
+// Waits until `text` stands on some row of the screen.
+bool ShowsAnywhere(PtyTerminal& t, std::string_view text, std::chrono::milliseconds limit = 10s) {
+  return t.WaitFor(
+      [&] {
+        for (int row = 1; row <= 25; ++row)
+          if (t.Text(row, 1).find(text) != std::string::npos) return true;
+        return false;
+      },
+      limit);
+}
+
+// Two consoles in one folder: the second PELDRANO finds the work file locked
+// by the first, says so, and goes back to its launcher; the first goes on.
+TEST(WindowsProgramsUnderWine, TheWorkFileLockRefusesASecondProgram) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  DemoFolder scripts, folder;
+  std::string launcher = WineLauncher(scripts.path());
+  PtyTerminal first(launcher, folder.path(), WineEnvironment());
+  Clerk firstClerk(first);
+  ASSERT_TRUE(first.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << first.Dump();
+  ASSERT_TRUE(firstClerk.VeltramStartsPeldrano());
+
+  PtyTerminal second(launcher, folder.path(), WineEnvironment());
+  Clerk secondClerk(second);
+  ASSERT_TRUE(second.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << second.Dump();
+  ASSERT_TRUE(secondClerk.Sees(20, 22, "5) SALIDA DEL SISTEMA") && secondClerk.Enter(14, 50, "3"));
+  ASSERT_TRUE(ShowsAnywhere(second, "EL ARCHIVO MOV.REI ESTA EN USO POR OTRO PROGRAMA")) << second.Dump();
+  second.TypeText("x");
+  ASSERT_TRUE(secondClerk.Sees(20, 22, "5) SALIDA DEL SISTEMA")) << "back at its launcher";
+  ASSERT_TRUE(secondClerk.Enter(14, 50, "5"));
+  EXPECT_TRUE(second.WaitForExit(10s));
+
+  ASSERT_TRUE(firstClerk.MainMenu("1") && firstClerk.CaptureMenu("11") && firstClerk.TypesHeader() &&
+              firstClerk.TypesNotice(kGomez))
+      << "the first program keeps its work file";
+  EXPECT_EQ(FileBytes(folder.File("MOV.REI")).size(), 2u * 157);
+}
+
+// Drive A missing when option 2 writes to it: the operator is asked to check
+// the drive, puts it back, and the retry writes the diskette file whole.
+TEST(WindowsProgramsUnderWine, AMissingDriveAIsAskedForAndTheRetryWritesTheFile) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  DemoFolder scripts, folder;
+  PtyTerminal t(WineLauncher(scripts.path()), folder.path(), WineEnvironment());
+  Clerk clerk(t);
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+  ASSERT_TRUE(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") &&
+              clerk.TypesHeader() && clerk.TypesNotice(kGomez) && clerk.LeavesNotices() && clerk.CaptureMenu("19"));
+  std::filesystem::remove(folder.File("A"));
+  ASSERT_TRUE(clerk.MainMenu("2") && clerk.Sees(14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )") &&
+              clerk.Enter(14, 42, "S") && clerk.Sees(18, 28, "OPRIMA (S) PARA CONTINUAR."));
+  t.TypeText("S");
+  ASSERT_TRUE(ShowsAnywhere(t, "VERIFIQUE UNIDAD DE DISCO")) << t.Dump();
+  std::filesystem::create_directory(folder.File("A"));
+  t.TypeText("x");
+  ASSERT_TRUE(clerk.Sees(17, 17, "FINAL DE LA GRABACION")) << t.Dump();
+  EXPECT_EQ(FileBytes(folder.File("A/REINGRES")).size(), 2u * 170) << "the notice and the summary";
+}
+
 }  // namespace
 }  // namespace harness
