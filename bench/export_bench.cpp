@@ -1,6 +1,7 @@
 // Figures for options 2 and 3 on a work file of 32,767 notices, each next to
 // the time of copying the same number of bytes: the export (lines written,
-// read back and compared), the rebuild, the listing. Flushes to the device are
+// read back from the device and compared), the rebuild (here nothing is
+// deleted, so it is the one read that finds nothing to change), the listing. Flushes to the device are
 // timed apart, and so is the printer's end of job (its last write and its
 // flush). Each run is a child process, so its peak memory is its own: the
 // figure for 1,000 notices beside the one for 32,767 shows whether memory grows
