@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/text.h"
 #include "fields/field_editor.h"
 
 namespace fields {
@@ -11,12 +12,7 @@ constexpr int kFrameColumn = 43;
 constexpr int kFieldColumn = 46;
 constexpr size_t kNameLength = 27;
 
-std::string Trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
+using console::Trimmed;
 
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
