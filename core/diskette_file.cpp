@@ -22,7 +22,7 @@ using recovery::Statement;
 
 // Lines go to the diskette in blocks of whole lines, each block written at its
 // fixed offset, so a retried block is written again in its place.
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = platform::kTransferBytes;
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::span<const uint8_t> Bytes(std::string_view text) {
