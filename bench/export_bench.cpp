@@ -23,6 +23,7 @@
 
 #include "core/diskette_file.h"
 #include "core/printing.h"
+#include "core/test_employer.h"
 #include "platform/linux/files.h"
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
@@ -126,13 +127,7 @@ core::Record Notice(int i) {
 }
 
 void WriteWorkFile(const std::string& path, int notices) {
-  core::EmployerHeader h;
-  h.registration = "A123456789";
-  h.checkDigit = "5";
-  h.name = "ACME SA";
-  h.guideFirst = "12";
-  h.guideSecond = "400";
-  h.noticeCount = static_cast<int16_t>(notices);
+  core::EmployerHeader h = core::test::SampleEmployer(static_cast<int16_t>(notices));
   FILE* f = std::fopen(path.c_str(), "wb");
   std::string header = core::EncodeHeader(h, std::string(36, '*')).bytes;
   std::fwrite(header.data(), 1, header.size(), f);
