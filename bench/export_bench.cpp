@@ -1,4 +1,5 @@
-// Figures for options 2 and 3 on a work file of 32,767 notices, each next to
+// Figures for options 2 and 3 of PELDRANO and CUSTAVEN on a work file of
+// 32,767 notices, each next to
 // the time of copying the same number of bytes: the export (lines written,
 // read back from the device and compared), the rebuild (here nothing is
 // deleted, so it is the one read that finds nothing to change), the listing. Flushes to the device are
@@ -27,8 +28,10 @@
 #include "platform/linux/files.h"
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/notice_screen.h"
 #include "reentry/profile.h"
+#include "reentry/record.h"
+#include "termination/profile.h"
+#include "termination/record.h"
 
 namespace {
 
@@ -107,13 +110,18 @@ class TimedKeys : public platform::Keyboard {
   const TimedFiles& files_;
 };
 
-core::Record Notice(int i) {
+core::Record Identified(int i) {
   core::Record r;
   r.Set(0, 10, std::to_string(1000000000 + i));
   r.Set(10, 1, "3");
   r.Set(11, 27, "GARCIA");
   r.Set(38, 27, "LOPEZ");
   r.Set(65, 27, "JUAN CARLOS");
+  return r;
+}
+
+core::Record ReentryNotice(int i) {
+  core::Record r = Identified(i);
   r.Set(reentry::field::kSalary, 6, "012345");
   r.Set(reentry::field::kZeros, 6, "000000");
   r.Set(reentry::field::kWorkerType, 1, "1");
@@ -126,12 +134,27 @@ core::Record Notice(int i) {
   return r;
 }
 
-void WriteWorkFile(const std::string& path, int notices) {
+core::Record TerminationNotice(int i) {
+  namespace field = termination::field;
+  core::Record r = Identified(i);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "15011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + std::to_string(i));
+  r.Set(field::kCause, field::kCauseLength, std::to_string(1 + i % 6));
+  return r;
+}
+
+// A program whose options are measured, and the notices its work file holds.
+struct Program {
+  const core::ProgramProfile& profile;
+  core::Record (*notice)(int i);
+};
+
+void WriteWorkFile(const std::string& path, const Program& program, int notices) {
   core::EmployerHeader h = core::test::SampleEmployer(static_cast<int16_t>(notices));
   FILE* f = std::fopen(path.c_str(), "wb");
-  std::string header = core::EncodeHeader(h, std::string(36, '*')).bytes;
+  std::string header = core::EncodeHeader(h, program.profile.headerFiller).bytes;
   std::fwrite(header.data(), 1, header.size(), f);
-  for (int i = 1; i <= notices; ++i) std::fwrite(Notice(i).bytes.data(), 1, core::kRecordLength, f);
+  for (int i = 1; i <= notices; ++i) std::fwrite(program.notice(i).bytes.data(), 1, core::kRecordLength, f);
   std::fclose(f);
 }
 
@@ -163,9 +186,10 @@ double Between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-Figures RunOptions(const std::string& folder, int notices) {
+Figures RunOptions(const std::string& folder, const Program& program, int notices) {
+  const core::ProgramProfile& profile = program.profile;
   std::filesystem::create_directories(folder + "/A");
-  WriteWorkFile(folder + "/MOV.REI", notices);
+  WriteWorkFile(folder + "/" + profile.workFile, program, notices);
   TimedFiles files(folder, folder + "/A");
   platform::FilePrinter filePrinter(folder + "/LPT1.PRN");
   TimedPrinter printer(filePrinter);
@@ -173,7 +197,6 @@ Figures RunOptions(const std::string& folder, int notices) {
   TimedKeys keys(vm.keyboard, files);
   platform::Machine machine{vm.screen, keys, vm.speaker, vm.clock, files, printer, vm.programs};
   console::Console con(vm.screen, keys);
-  const core::ProgramProfile& profile = reentry::ReentryProfile();
   recovery::Recovery recovery(con, machine, profile.termination);
   core::WorkFile workFile(files, recovery, profile.workFile, profile.rebuildFile);
   core::CaptureSession session(machine, con, profile, recovery, workFile);
@@ -213,23 +236,27 @@ Figures RunOptions(const std::string& folder, int notices) {
   core::PrintingProcedure(countSession);
   f.listingCountedMs = Since(start);
   f.paperCounted = counting.Bytes();
-  f.diskette = static_cast<long>(std::filesystem::file_size(folder + "/A/REINGRES"));
+  f.diskette = static_cast<long>(std::filesystem::file_size(folder + "/A/" + profile.disketteFile));
   f.paper = static_cast<long>(std::filesystem::file_size(folder + "/LPT1.PRN"));
   return f;
 }
 
 // Runs the options in a child, which prints its figures.
-void InChild(const std::string& folder, int notices, bool print) {
+// How many times the copy with its flush an option took, flushes included.
+double Times(double optionMs, double copyMs, double copyFlushMs) { return optionMs / (copyMs + copyFlushMs); }
+
+void InChild(const std::string& folder, const Program& program, int notices, bool print) {
+  const core::ProgramProfile& profile = program.profile;
   pid_t pid = ::fork();
   if (pid == 0) {
-    Figures f = RunOptions(folder, notices);
-    std::printf("peak memory with %5d notices: %ld KiB\n", notices, f.peakKiB);
+    Figures f = RunOptions(folder, program, notices);
+    std::printf("%s: peak memory with %5d notices: %ld KiB\n", profile.shortName.c_str(), notices, f.peakKiB);
     if (print) {
-      auto [copyDisk, copyDiskFlush] = Copy(folder + "/A/REINGRES", folder + "/copy1");
-      auto [copyWork, copyWorkFlush] = Copy(folder + "/MOV.REI", folder + "/copy2");
+      auto [copyDisk, copyDiskFlush] = Copy(folder + "/A/" + profile.disketteFile, folder + "/copy1");
+      auto [copyWork, copyWorkFlush] = Copy(folder + "/" + profile.workFile, folder + "/copy2");
       auto [copyPaper, copyPaperFlush] = Copy(folder + "/LPT1.PRN", folder + "/copy3");
-      std::printf("notices: %d; REINGRES %ld bytes; listing %ld bytes (%ld counted)\n", notices, f.diskette, f.paper,
-                  f.paperCounted);
+      std::printf("notices: %d; %s %ld bytes; listing %ld bytes (%ld counted)\n", notices,
+                  profile.disketteFile.c_str(), f.diskette, f.paper, f.paperCounted);
       std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
                   f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush);
       std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
@@ -237,6 +264,9 @@ void InChild(const std::string& folder, int notices, bool print) {
       std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
                   f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush);
       std::printf("option 3, the same listing, bytes only counted: %.1f ms\n", f.listingCountedMs);
+      std::printf("times a copy with its flush: option 2 writing %.1f, rebuild %.1f, option 3 %.1f\n",
+                  Times(f.exportMs, copyDisk, copyDiskFlush), Times(f.rebuildMs, copyWork, copyWorkFlush),
+                  Times(f.listingMs, copyPaper, copyPaperFlush));
     }
     std::fflush(stdout);
     ::_exit(0);
@@ -250,8 +280,13 @@ void InChild(const std::string& folder, int notices, bool print) {
 int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string() + "/export_bench";
   std::filesystem::remove_all(root);
-  InChild(root + "/small", 1000, false);
-  InChild(root + "/large", core::kMaximumNotices, true);
+  const Program programs[] = {{reentry::ReentryProfile(), ReentryNotice},
+                              {termination::TerminationProfile(), TerminationNotice}};
+  for (const Program& program : programs) {
+    const std::string folder = root + "/" + program.profile.workFile;
+    InChild(folder + "/small", program, 1000, false);
+    InChild(folder + "/large", program, core::kMaximumNotices, true);
+  }
   std::filesystem::remove_all(root);
   return 0;
 }

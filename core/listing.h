@@ -76,6 +76,17 @@ struct PageHeaderLayout {
 };
 std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
 
+// The same builders with the program's layout bound, for the profile's hooks:
+// `.detailLine = core::DetailLineOf<kDetail>`.
+template <const auto& Layout>
+std::vector<std::string> PageHeaderOf(const ReportInputs& inputs) {
+  return BuildPageHeader(Layout, inputs);
+}
+template <const auto& Layout>
+std::string DetailLineOf(int sequence, std::string_view line) {
+  return BuildDetailLine(Layout, sequence, line);
+}
+
 // The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
 std::string SalaryWithPoint(std::string_view stored);
 

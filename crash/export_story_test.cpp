@@ -31,25 +31,26 @@ void Write(const std::string& path, std::string_view bytes) {
   out << bytes;
 }
 
-// A scratch folder holding the prepared work file and drive A.
+// A scratch folder holding the program's prepared work file and drive A.
 struct Prepared {
-  Prepared() {
+  explicit Prepared(const ExportProgram& p = Peldrano()) : program(p) {
     fs::create_directories(scratch.Sub("A"));
     platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
-    PrepareExport(files);
+    PrepareExport(program, files);
   }
   std::vector<std::string> Check(const std::set<std::string>& reached) {
     platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
-    return CheckExport(files, reached);
+    return CheckExport(program, files, reached);
   }
-  std::string Work() { return Read(scratch.Sub("MOV.REI")); }
-  std::string Diskette() { return Read(scratch.Sub("A/REINGRES")); }
+  std::string Work() { return Read(scratch.Sub(program.profile.workFile)); }
+  std::string Diskette() { return Read(scratch.Sub("A/" + program.profile.disketteFile)); }
+  const ExportProgram& program;
   platform::ScratchFolder scratch;
 };
 
 void Play(Prepared& prepared, std::vector<std::string>& stages) {
   platform::LinuxFiles files(prepared.scratch.Path(), prepared.scratch.Sub("A"));
-  PlayExport(files, [&](const std::string& stage) { stages.push_back(stage); });
+  PlayExport(prepared.program, files, [&](const std::string& stage) { stages.push_back(stage); });
 }
 
 TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
@@ -62,7 +63,7 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
 
   std::string diskette = prepared.Diskette();
   ASSERT_EQ(diskette.size(), 5u * 170);  // four live notices and the summary line
-  EXPECT_EQ(diskette, ExpectedDiskette());
+  EXPECT_EQ(diskette, ExpectedDiskette(Peldrano()));
   EXPECT_EQ(diskette.substr(0, 55), "A123456789510000000011GARCIA1" + std::string(20, ' ') + "LOPEZ1");
   EXPECT_EQ(diskette.substr(170, 22), "A123456789510000000033");
   EXPECT_EQ(diskette.substr(680), std::string(13, '*') + std::string(43, ' ') + "000004" + std::string(71, ' ') +
@@ -72,6 +73,25 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
   ASSERT_EQ(work.size(), 5u * 157);
   EXPECT_EQ(work.substr(46, 2), std::string("\x04\x00", 2));
   EXPECT_EQ(work.substr(2 * 157, 11), "10000000033");
+  EXPECT_EQ(prepared.Check({"exported", "rebuilt"}), std::vector<std::string>{});
+}
+
+TEST(ExportStory, PlaysCustavensExportToBajas02AndItsRebuild) {
+  Prepared prepared(Custaven());
+  EXPECT_EQ(prepared.Work().size(), 6u * 157);
+  EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/BAJAS02.$$$")));
+  std::vector<std::string> stages;
+  Play(prepared, stages);
+  EXPECT_EQ(stages, ExportStages());
+  const std::string diskette = prepared.Diskette();
+  ASSERT_EQ(diskette.size(), 5u * 170);
+  EXPECT_EQ(diskette, ExpectedDiskette(Custaven()));
+  EXPECT_EQ(diskette.substr(103, 23), std::string(15, '0') + "11011996") << "fifteen zeros, then the date";
+  EXPECT_EQ(diskette.substr(131, 37), "0212400K1        1" + std::string(18, ' ') + "9");
+  EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/BAJAS02.$$$")));
+  const std::string work = prepared.Work();
+  ASSERT_EQ(work.size(), 5u * 157);
+  EXPECT_EQ(work.substr(48, 36), std::string(20, '*') + std::string(16, ' '));
   EXPECT_EQ(prepared.Check({"exported", "rebuilt"}), std::vector<std::string>{});
 }
 
@@ -110,11 +130,14 @@ TEST(ExportStory, TheCheckCatchesALostNoticeAndAPartialFileUnderTheFinalName) {
   }
 }
 
-void KillExportAtEveryChange(bool tear) {
+void KillExportAtEveryChange(const ExportProgram& program, bool tear) {
   int points = 0;
   for (int killAt = 1; killAt < 200; ++killAt) {
-    Prepared prepared;
-    Outcome outcome = PlayKilledAt(prepared.scratch.Path(), killAt, tear, PlayExport);
+    Prepared prepared(program);
+    Outcome outcome = PlayKilledAt(prepared.scratch.Path(), killAt, tear,
+                                   [&](platform::Files& files, const std::function<void(const std::string&)>& reached) {
+                                     PlayExport(program, files, reached);
+                                   });
     for (const auto& problem : prepared.Check(outcome.reached))
       ADD_FAILURE() << "killed at change " << killAt << ": " << problem;
     if (!outcome.killed) break;
@@ -149,11 +172,17 @@ TEST(SharedDriveStory, TheCheckCatchesAFileNotOfTheEmployerToldItWasDone) {
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhereverTheProcessIsKilled) {
-  KillExportAtEveryChange(false);
+  for (const ExportProgram* program : {&Peldrano(), &Custaven()}) {
+    SCOPED_TRACE(program->profile.shortName);
+    KillExportAtEveryChange(*program, false);
+  }
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhenTheLastWriteIsCutAtASector) {
-  KillExportAtEveryChange(true);
+  for (const ExportProgram* program : {&Peldrano(), &Custaven()}) {
+    SCOPED_TRACE(program->profile.shortName);
+    KillExportAtEveryChange(*program, true);
+  }
 }
 
 }  // namespace

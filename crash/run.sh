@@ -7,6 +7,8 @@
 #              folder) and rebuilding, from a work file made before the
 #              recording as an earlier run left it; no notice of the work file
 #              lost and never a partial file under the final name on drive A.
+#   the same export for CUSTAVEN: BAJA.RAN to A:BAJAS02.DAT, rebuilt through
+#              BAJANVO.RAN.
 #   shared:    two employers' folders exporting to one stick, the second while
 #              the first writes (told the drive is in use), then again; each
 #              work file whole, the stick never with a mixed or partial file.
@@ -32,8 +34,12 @@ workload=$build/bin/crash_workload
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 
-# story PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares nothing.
+# story PROGRAM PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares
+# nothing; PROGRAM is the capture program whose files the export modes use.
 story() {
+  CRASH_PROGRAM=$1
+  export CRASH_PROGRAM
+  shift
   rm -rf "$run/data" && mkdir "$run/data"
   [ "$1" = - ] || "$workload" "$1" "$run/data"
   python3 "$explorer/record.py" --dir data="$run/data" -o "$run/trace.json" -- "$workload" "$2" "$run/data"
@@ -41,6 +47,7 @@ story() {
     python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" "checker:$3"
 }
 
-story - run check
-story prepare-export export check_export
-story prepare-shared shared check_shared
+story peldrano - run check
+story peldrano prepare-export export check_export
+story custaven prepare-export export check_export
+story peldrano prepare-shared shared check_shared
