@@ -196,7 +196,9 @@ TEST(CrashStates, AMarkIsReachedFromThePointItWasMadeAt) {
     } else {
       EXPECT_LT(state.point, 2) << "a point after the flush without its mark";
     }
-    if (state.reached.count("stored-2")) EXPECT_EQ(state.point, 3);
+    if (state.reached.count("stored-2")) {
+      EXPECT_EQ(state.point, 3);
+    }
   });
   EXPECT_GT(withMark, 0);
 }
