@@ -2,6 +2,7 @@
 // sees at each step, and what each notice leaves in MOV.RAN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,7 @@
 namespace salary {
 namespace {
 
-using core::test::HeaderBytes;
-using core::test::Keys;
-using core::test::KeyScript;
-using core::test::Padded;
-using core::test::Shown;
-using core::test::TestSession;
+using namespace core::test;  // the test machine's day, session and text helpers
 
 const std::string kFiller = std::string(33, '*') + "   ";
 // Registration 1234567890 (check digit 3), guide 12-400.
@@ -91,22 +87,10 @@ std::vector<ScreenCase> ScreenCases() {
        Keys("12\rS\r") + Keys("N"),
        Stored(0),
        {{12, 9, "DESEA CORREGIR DATOS ? (S/N) :[ ]"}}},
-      {"the notice screen draws its twelve labels and the first hint",
+      {"the notice screen starts with the first field's hint and the status lines",
        kNewHeader + Keys("N"),
        "",
-       {{4, 12, "NUMERO DE SEGURIDAD SOCIAL"},
-        {5, 20, "DIGITO VERIFICADOR"},
-        {6, 3, "CLAVE UNICA DE REGISTRO POBLACIONAL"},
-        {7, 22, "APELLIDO PATERNO"},
-        {8, 22, "APELLIDO MATERNO"},
-        {9, 18, "NOMBRE DEL ASEGURADO"},
-        {10, 18, "CLAVE DEL TRABAJADOR"},
-        {11, 12, "SALARIO BASE DE COTIZACION"},
-        {12, 20, "TIPO DE TRABAJADOR"},
-        {13, 23, "TIPO DE SALARIO"},
-        {14, 26, "TIPO DE PAGO"},
-        {15, 19, "FECHA DE MOVIMIENTO"},
-        {18, 2, Shown("ANOTAR : Número de Seguridad Social asignado por el ZEVO,  "), true},
+       {{18, 2, Shown("ANOTAR : Número de Seguridad Social asignado por el ZEVO,  "), true},
         {19, 1, "          0 para MENU DE OPCIONES ", true},
         {22, 3, "REGISTRO PATRONAL :"},
         {23, 42, "NO. DE REGISTRO A CAPTURAR:"},
@@ -202,6 +186,32 @@ std::vector<ScreenCase> ScreenCases() {
        Stored(2) + ortizDeleted + kRuiz,
        {{14, 20, "EL REGISTRO NO. 1 YA FUE DADO DE BAJA", true}}},
   };
+}
+
+// The labels end at column 37, one a row from row 4.
+const char* const kLabels = R"(           NUMERO DE SEGURIDAD SOCIAL
+                   DIGITO VERIFICADOR
+  CLAVE UNICA DE REGISTRO POBLACIONAL
+                     APELLIDO PATERNO
+                     APELLIDO MATERNO
+                 NOMBRE DEL ASEGURADO
+                 CLAVE DEL TRABAJADOR
+           SALARIO BASE DE COTIZACION
+                   TIPO DE TRABAJADOR
+                      TIPO DE SALARIO
+                         TIPO DE PAGO
+                  FECHA DE MOVIMIENTO)";
+
+TEST(DISABLED_TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
+  TestSession t(SalaryProfile(), kNewHeader + Keys("N"));
+  t.OpenWorkFile();
+  EXPECT_FALSE(Menu(t));
+  std::string_view labels = kLabels;
+  for (int row = 4; !labels.empty(); ++row) {
+    size_t end = std::min(labels.find('\n'), labels.size());
+    EXPECT_EQ(t.At(row, 1, 38), Padded(labels.substr(0, end), 38)) << "row " << row << "\n" << t.vm.screen.Dump();
+    labels.remove_prefix(std::min(end + 1, labels.size()));
+  }
 }
 
 TEST(DISABLED_TorvelisScreens, ShowEachTextAtItsPlace) {

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/day_run.h"
 #include "core/program.h"
 #include "platform/virtual/virtual_machine.h"
+#include "salary/expected_listing.h"
 #include "salary/profile.h"
 
 namespace salary {
@@ -18,12 +20,8 @@ namespace {
 using platform::Keys;
 using platform::Place;
 
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-std::string Spaces(size_t count) { return std::string(count, ' '); }
+using namespace core::test;  // the test machine's day, session and text helpers
+
 std::string Digits(int value, int width) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*d", width, value);
@@ -82,22 +80,7 @@ std::string Summary(int count) {
 }
 
 std::string PageHeader(int page) {
-  char pageText[8];
-  std::snprintf(pageText, sizeof pageText, "%3d", page);
-  return "TORVELIS                    COMUNICACION DE MODIFICACIONES DE SALARIOS EN VALDORIQUENTAMASPIROL"
-         "                   28-01-1996\r\n"
-         "\r\n"
-         "NOMBRE DE LA EMPRESA : " + Pad("MUEBLES SOL", 30) + " \r\n" +
-         "REGISTRO PATRONAL : 0000012345-5" + Spaces(7) + Spaces(19) + "NUMERO DE GUIA : 12-400 " + Spaces(29) +
-         "HOJA No: " + pageText + "\r\n"
-         "\r\n"
-         "\r\n"
-         "NUM.  NUMERO DE   D    CLAVE UNICA DE                                                           SALARIO"
-         "     TIPO  TIPO  JORNADA   FECHA   CLAVE  DEL\r\n"
-         "SEC.  SEG.SOCIAL  V   REG. POBLACIONAL   NOMBRE DEL ASEGURADO                                    BASE"
-         "       TRA.  SAL.  REDUCIDA  MOVTO.  TRABAJADOR\r\n"
-         "----  ----------  -  ------------------  --------------------------------------------------   ----------"
-         "    ----  ----  -------- -------- ----------\r\n";
+  return test::PageHeader(Pad("MUEBLES SOL", 30), "0000012345", "5", "12", "400", page);
 }
 
 std::string Total(int count) { return "\r\nNUMERO TOTAL DE REGISTROS ===> " + Digits(count, 6) + "\r\n\f"; }
@@ -170,17 +153,10 @@ TEST(DISABLED_SalariosListing, FiftyNoticesPutTheTotalOnASecondPage) {
 // Three live notices around a deleted one; reserved bytes holding something
 // are neither written to the diskette nor carried into the rebuilt work file.
 TEST(DISABLED_SalariosFile, LiveNoticesAroundADeletedOneAreWrittenInRecordOrderAndRenumbered) {
-  Notice first, deleted, second, third;
-  first.ssn = "1111111111";
-  first.salary = "123450";
-  first.reserved = '#';
-  deleted.ssn = "2222222222";
-  deleted.deleted = true;
-  second.ssn = "3333333333";
-  second.salary = "008500";
-  second.workerKey = "Q\"9,";
-  third.ssn = "4444444444";
-  third.populationKey = "PELJ700101HDFRRN04";
+  const Notice first{.ssn = "1111111111", .salary = "123450", .reserved = '#'};
+  const Notice deleted{.ssn = "2222222222", .deleted = true};
+  const Notice second{.ssn = "3333333333", .salary = "008500", .workerKey = "Q\"9,"};
+  const Notice third{.ssn = "4444444444", .populationKey = "PELJ700101HDFRRN04"};
   std::string work = Header(4) + first.Record() + deleted.Record() + second.Record() + third.Record();
 
   Outcome run = ExportAndList(work);

@@ -5,16 +5,15 @@
 // program waits for the operator between two steps of the day.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
-#include "core/staged_keyboard.h"
+#include "core/day_run.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
+#include "salary/expected_listing.h"
 #include "salary/profile.h"
 
 namespace salary {
@@ -22,15 +21,7 @@ namespace {
 
 using platform::Keys;
 using platform::KeyScript;
-using platform::Place;
-using platform::ProgramEnded;
-
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-std::string Spaces(size_t count) { return std::string(count, ' '); }
+using namespace core::test;  // the test machine's day, session and text helpers
 
 // An 80-column screen row with texts at their columns (counted from 1).
 std::string Row(std::vector<std::pair<int, std::string>> texts) {
@@ -71,88 +62,28 @@ const TypedNotice kLopez{{"1234567890", "3", "gola800229mdfrpn07", "lopez", "dia
 const TypedNotice kGarcia{{"3141592653", "9", "garc800229hdfrrl09", "garcia", "lopez", "maria", "k,\"7", "750.", "1",
                            "2", "5", "25011996"}};
 
-enum Stage {
-  kStartUp,            // nothing typed yet
-  kNewCapture,         // 1, 11: the header, no common date, four notices, 0, 19
-  kDeletion,           // 1, 14: notice 3 deleted, 9999, 19
-  kDeletedRefused,     // 1, 13: header right, common date 15011996; notice 3 asked for
-  kStoredShown,        // notice 2 shown for correction
-  kCorrection,         // N, field 12, Enter takes the common date, S; 9999, 19
-  kDisketteWritten,    // 2: S, the diskette put in; waiting for it to be taken out
-  kDisketteRemoved,    // the diskette taken out: the work file rebuilt
-  kListed,             // 3: the diskette put in, S; waiting for it to be taken out
-  kListingDone,        // the diskette taken out
-  kBackToLauncher,     // 9
-  kStages
-};
+// The day's stages, each ending where the program waits for the next one:
+// start-up; 1, 11: the header, no common date, four notices, 0, 19; 1, 14:
+// notice 3 deleted, 9999, 19; 1, 13: the header right, common date 15011996,
+// notice 3 asked for; notice 2 shown; N, field 12, Enter for the common date,
+// S, 9999, 19; 2: S and the diskette in; the diskette out; 3: the diskette in
+// and S; the diskette out; 9.
+enum Stage { kStartUp, kNewCapture, kDeletion, kDeletedRefused, kStoredShown, kCorrection, kDisketteWritten,
+             kDisketteRemoved, kListed, kListingDone, kBackToLauncher, kStages };
 
 std::vector<KeyScript> DayKeys() {
-  std::vector<KeyScript> stages(kStages);
-  stages[kNewCapture] = Keys("1\r") + Keys("11\rS\r") + kHeader + Keys("N") + TypeNotice(kHerrera) +
-                        TypeNotice(kOrtiz) + TypeNotice(kLopez) + TypeNotice(kGarcia) + Keys("0\r") + Keys("19\r");
-  stages[kDeletion] = Keys("1\r") + Keys("14\rS\r") + Keys("3\rS\r") + Keys("9999\r") + Keys("19\r");
-  stages[kDeletedRefused] = Keys("1\r") + Keys("13\rS\r") + Keys("S") + Keys("S15011996\rS\r") + Keys("3\r");
-  stages[kStoredShown] = Keys("2\r");
-  stages[kCorrection] = Keys("N12\r\rS") + Keys("9999\r") + Keys("19\r");
-  stages[kDisketteWritten] = Keys("2\r") + Keys("S\r") + Keys("S");
-  stages[kDisketteRemoved] = Keys("S");
-  stages[kListed] = Keys("3\r") + Keys("S") + Keys("S\r");
-  stages[kListingDone] = Keys("S");
-  stages[kBackToLauncher] = Keys("9\r");
-  return stages;
-}
-
-// ---- Watching --------------------------------------------------------------
-
-struct Snapshot {
-  std::optional<std::string> workFile, rebuildFile, diskette, disketteTemporary;
-  std::string paper;
-  std::vector<std::string> rows;  // rows 1 to 25
-  size_t openFiles = 0;
-  std::string dump;
-};
-
-std::optional<std::string> FileBytes(platform::VirtualMachine& vm, Place place, std::string_view name) {
-  if (!vm.files.Has(place, name)) return std::nullopt;
-  return vm.files.Contents(place, name);
-}
-
-Snapshot Take(platform::VirtualMachine& vm) {
-  Snapshot s;
-  s.workFile = FileBytes(vm, Place::kCurrentDirectory, "MOV.RAN");
-  s.rebuildFile = FileBytes(vm, Place::kCurrentDirectory, "SALNVO.RAN");
-  s.diskette = FileBytes(vm, Place::kDriveA, "SALARIOS");
-  s.disketteTemporary = FileBytes(vm, Place::kDriveA, "SALARIOS.$$$");
-  s.paper = vm.printer.paper;
-  for (int row = 1; row <= platform::kRows; ++row) s.rows.push_back(vm.screen.Text(row, 1));
-  s.openFiles = vm.files.OpenCount();
-  s.dump = vm.screen.Dump();
-  return s;
-}
-
-struct Day {
-  std::vector<Snapshot> afterStage;  // kStartUp .. kListingDone
-  Snapshot atEnd;
-  ProgramEnded::How how = ProgramEnded::How::kScriptExhausted;
-  std::string started;
-  std::string endDump;
-};
-
-// The whole program, wired as main wires it, on the test machine of 28-01-1996.
-Day RunTheDay() {
-  platform::VirtualMachine vm(KeyScript{}, {28, 1, 1996});
-  Day day;
-  core::test::StagedKeyboard keyboard(vm.screen, DayKeys(), [&] { day.afterStage.push_back(Take(vm)); });
-  platform::Machine machine{vm.screen, keyboard, vm.speaker, vm.clock, vm.files, vm.printer, vm.programs};
-  try {
-    core::RunCaptureProgram(machine, SalaryProfile());
-  } catch (const ProgramEnded& ended) {
-    day.how = ended.how;
-    day.started = ended.program;
-    day.endDump = ended.what();
-  }
-  day.atEnd = Take(vm);
-  return day;
+  const KeyScript notices = TypeNotice(kHerrera) + TypeNotice(kOrtiz) + TypeNotice(kLopez) + TypeNotice(kGarcia);
+  return {{},
+          Keys("1\r11\rS\r") + kHeader + Keys("N") + notices + Keys("0\r19\r"),
+          Keys("1\r14\rS\r3\rS\r9999\r19\r"),
+          Keys("1\r13\rS\rS") + Keys("S15011996\rS\r3\r"),
+          Keys("2\r"),
+          Keys("N12\r\rS9999\r19\r"),
+          Keys("2\rS\rS"),
+          Keys("S"),
+          Keys("3\rSS\r"),
+          Keys("S"),
+          Keys("9\r")};
 }
 
 // ---- Expected bytes, from the layouts --------------------------------------
@@ -201,25 +132,7 @@ const std::string kSummaryLine =
 const std::string kDiskette = NoticeLine(kHerreraRecord) + "\r\n" + NoticeLine(kOrtizCorrectedRecord) + "\r\n" +
                               NoticeLine(kGarciaRecord) + "\r\n" + kSummaryLine + "\r\n";
 
-const std::string kPageHeader =
-    "TORVELIS                    COMUNICACION DE MODIFICACIONES"
-    " DE SALARIOS EN VALDORIQUENTAMASPIROL                   "
-    "28-01-1996\r\n"
-    "\r\n"
-    "NOMBRE DE LA EMPRESA : " + Pad("TEXTILES NU&EZ SA", 30) + " \r\n" +
-    "REGISTRO PATRONAL : B123456789-4       " + Spaces(19) + "NUMERO DE GUIA : 31-405 " + Spaces(29) +
-    "HOJA No:   1\r\n"
-    "\r\n"
-    "\r\n"
-    "NUM.  NUMERO DE   D    CLAVE UNICA DE                            "
-    "                               SALARIO     TIPO  TIPO  JORNADA   FECHA   "
-    "CLAVE  DEL\r\n"
-    "SEC.  SEG.SOCIAL  V   REG. POBLACIONAL   NOMBRE DEL ASEGURADO                                "
-    "    BASE       TRA.  SAL.  REDUCIDA  MOVTO.  "
-    "TRABAJADOR\r\n"
-    "----  ----------  -  ------------------  --------------------------------------------------  "
-    " ----------    ----  ----  -------- -------- "
-    "----------\r\n";
+const std::string kPageHeader = test::PageHeader(Pad("TEXTILES NU&EZ SA", 30), "B123456789", "4", "31", "405", 1);
 // Sequence, number, check digit, population key, full name (50), salary,
 // worker type, salary type, reduced week, date, worker key.
 const std::string kHerreraDetail = "   1  4185790123  9  MAPR750612HDFRRS03  " +
@@ -234,12 +147,6 @@ const std::string kPaper = kPageHeader + kHerreraDetail + "\r\n" + kOrtizDetail 
 
 // ---- The day ---------------------------------------------------------------
 
-std::vector<std::string> Records(const std::optional<std::string>& file) {
-  if (!file) return {"(no work file)"};
-  std::vector<std::string> records;
-  for (size_t at = 0; at < file->size(); at += 157) records.push_back(file->substr(at, 157));
-  return records;
-}
 using RecordList = std::vector<std::string>;
 
 const char* const kStageNames[] = {"start-up",     "new capture",      "deletion",     "deleted refused",
@@ -248,30 +155,14 @@ const char* const kStageNames[] = {"start-up",     "new capture",      "deletion
 
 const std::string kTitleRow = Row({{6, "TORVELIS"}, {25, "AVISO DE MODIFICACION DE SALARIO"}, {70, "28-01-1996"}});
 
-void ExpectMainMenu(const Snapshot& s, Stage stage) {
-  EXPECT_EQ(s.rows[0], kTitleRow) << kStageNames[stage] << "\n" << s.dump;
-  EXPECT_EQ(s.rows[19], Row({{22, "SELECCIONE LA OPCION DESEADA (n) : ( )"}})) << kStageNames[stage] << "\n" << s.dump;
-  EXPECT_EQ(s.openFiles, 1u) << kStageNames[stage] << ": at the main menu only the work file's lock stays open";
-}
 
-class DISABLED_TorvelisDay : public testing::Test {
- protected:
-  static void SetUpTestSuite() { day_ = new Day(RunTheDay()); }
-  static void TearDownTestSuite() {
-    delete day_;
-    day_ = nullptr;
-  }
-  static const Snapshot& After(Stage stage) { return day_->afterStage.at(stage); }
-  static Day* day_;
-};
-Day* DISABLED_TorvelisDay::day_ = nullptr;
+using DISABLED_TorvelisDay = core::test::DayTest<SalaryProfile, DayKeys>;
 
 TEST_F(DISABLED_TorvelisDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
-  EXPECT_EQ(day_->how, ProgramEnded::How::kStarted) << day_->endDump;
-  EXPECT_EQ(day_->started, "VELTRAM");
-  ASSERT_EQ(day_->afterStage.size(), static_cast<size_t>(kBackToLauncher)) << day_->endDump;
+  ASSERT_TRUE(core::test::EndedAtTheLauncher(*day_, kStages));
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
-    ExpectMainMenu(After(stage), stage);
+    EXPECT_TRUE(core::test::AtMainMenu(After(stage), SalaryProfile())) << kStageNames[stage];
+  EXPECT_EQ(After(kStartUp).rows[0], kTitleRow);
 }
 
 TEST_F(DISABLED_TorvelisDay, NewCaptureStoresTheHeaderWithItsFillerAndEveryNoticeAsTyped) {

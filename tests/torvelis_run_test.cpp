@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "salary/expected_listing.h"
 #include "tests/notice_clerk.h"
 #include "tests/pty_terminal.h"
 
@@ -63,21 +64,7 @@ const std::string kSummaryLine = "*************" + std::string(43, ' ') + "00000
                                  std::string(29, ' ') + "9";
 
 const std::string kListing =
-    "TORVELIS                    COMUNICACION DE MODIFICACIONES DE SALARIOS EN VALDORIQUENTAMASPIROL"
-    "                   28-01-1996\r\n"
-    "\r\n"
-    "NOMBRE DE LA EMPRESA : CONSTRUCTORA PE&A, S.A.        \r\n"
-    "REGISTRO PATRONAL : 1234567890-3       "
-    "                   NUMERO DE GUIA : 12-405 "
-    "                             HOJA No:   1\r\n"
-    "\r\n"
-    "\r\n"
-    "NUM.  NUMERO DE   D    CLAVE UNICA DE                                                           SALARIO"
-    "     TIPO  TIPO  JORNADA   FECHA   CLAVE  DEL\r\n"
-    "SEC.  SEG.SOCIAL  V   REG. POBLACIONAL   NOMBRE DEL ASEGURADO                                    BASE"
-    "       TRA.  SAL.  REDUCIDA  MOVTO.  TRABAJADOR\r\n"
-    "----  ----------  -  ------------------  --------------------------------------------------   ----------"
-    "    ----  ----  -------- -------- ----------\r\n"
+    salary::test::PageHeader("CONSTRUCTORA PE&A, S.A.       ", "1234567890", "3", "12", "405", 1) +
     "   1" "  " "1234567890" "  " "3" "  " "GOPJ800101HDFRRN09" "  "
     "GOMEZ MU&OZ JUAN                                  " "  " " $ 1234.50   "
     "    " "1" "     " "0" "       " "3" "    " "15011996" " " "EMP-001   " "\r\n"
