@@ -1,0 +1,88 @@
+// Any bytes as a capture program's work file, exported by option 2: whatever a
+// damaged or foreign file holds, the diskette file must be lines of exactly
+// 168 characters and CR LF, one a live notice the file really holds and then
+// the summary line counting them, and the rebuilt work file must hold the
+// header and those notices alone.
+//
+// Input: one byte that picks the program (even: PELDRANO, odd: TORVELIS), then
+// the work file's bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/diskette_file.h"
+#include "core/records.h"
+#include "core/session.h"
+#include "platform/virtual/virtual_machine.h"
+#include "reentry/profile.h"
+#include "salary/profile.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const core::ProgramProfile& profile = data[0] % 2 == 0 ? reentry::ReentryProfile() : salary::SalaryProfile();
+  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  // "S" and Enter to write the file, the diskette put in, and taken out.
+  platform::VirtualMachine vm(platform::Keys("S\rSS"));
+  console::Console console(vm.screen, vm.keyboard);
+  recovery::Recovery recovery(console, vm.machine, profile.termination);
+  core::WorkFile workFile(vm.files, recovery, profile.workFile, profile.rebuildFile);
+  core::CaptureSession session(vm.machine, console, profile, recovery, workFile);
+  vm.files.Contents(platform::Place::kCurrentDirectory, profile.workFile) = bytes;
+
+  // What the file holds: its header and its whole notice records up to the count.
+  const int records = static_cast<int>(bytes.size() / core::kRecordLength);
+  core::Record first;
+  first.bytes = bytes.substr(0, core::kRecordLength);
+  first.bytes.resize(core::kRecordLength, ' ');
+  const core::EmployerHeader header = core::DecodeHeader(first);
+  std::vector<core::Record> live;
+  for (int n = 1; records > 0 && n <= header.noticeCount && n < records; ++n) {
+    core::Record notice;
+    notice.bytes = bytes.substr(static_cast<size_t>(n) * core::kRecordLength, core::kRecordLength);
+    if (!core::IsDeleted(notice)) live.push_back(notice);
+  }
+
+  session.recordCount = workFile.Open();
+  workFile.Close();
+  try {
+    core::DisketteFileProcedure(session);
+  } catch (const platform::ProgramEnded&) {
+    return 0;  // no header to write from: the screen waits for one more key
+  }
+  if (records == 0) return 0;
+
+  Require(vm.files.Has(platform::Place::kDriveA, profile.disketteFile));
+  const std::string& diskette = vm.files.Contents(platform::Place::kDriveA, profile.disketteFile);
+  Require(diskette.size() == (live.size() + 1) * 170);
+  for (size_t i = 0; i <= live.size(); ++i) {
+    const std::string line = diskette.substr(i * 170, 168);
+    Require(diskette.compare(i * 170 + 168, 2, "\r\n") == 0);
+    Require(line.back() == '9');
+    Require(line.compare(133, 5, header.guideFirst + header.guideSecond) == 0);
+    if (i < live.size()) Require(line.compare(11, 10, live[i].bytes, 0, 10) == 0);
+  }
+  const std::string count = std::to_string(live.size());
+  Require(diskette.compare(live.size() * 170, 13, std::string(13, '*')) == 0);
+  Require(diskette.compare(live.size() * 170 + 62 - count.size(), count.size(), count) == 0);
+
+  const std::string& rebuilt = vm.files.Contents(platform::Place::kCurrentDirectory, profile.workFile);
+  Require(rebuilt.size() == (live.size() + 1) * core::kRecordLength);
+  for (size_t i = 0; i < live.size(); ++i) {
+    core::Record copied;
+    copied.bytes = rebuilt.substr((i + 1) * core::kRecordLength, core::kRecordLength);
+    core::Record expected;
+    profile.hooks.rebuildCopy(live[i], expected);
+    Require(copied == expected);
+  }
+  return 0;
+}
