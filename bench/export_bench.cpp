@@ -1,5 +1,6 @@
-// Figures for options 2 and 3 on a work file of 32,767 notices, each next to
-// the time of copying the same number of bytes: the export (lines written,
+// Figures for options 2 and 3 of PELDRANO and TORVELIS on a work file of
+// 32,767 notices, each next to the time of copying the same number of bytes
+// with its flush, and how many times that copy each option takes: the export (lines written,
 // read back and compared), the rebuild, the listing. Flushes to the device are
 // timed apart, and so is the printer's end of job (its last write and its
 // flush). Each run is a child process, so its peak memory is its own: the
@@ -25,8 +26,8 @@
 #include "platform/linux/files.h"
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/notice_screen.h"
 #include "reentry/profile.h"
+#include "salary/profile.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ class TimedKeys : public platform::Keyboard {
   const TimedFiles& files_;
 };
 
+// A notice both programs can export: the salary, the codes, the date, the
+// worker key and the population key stand at the same offsets in both; bytes
+// 115 to 126 are PELDRANO's UMF and reserved bytes, and TORVELIS's reserved ones.
 core::Record Notice(int i) {
   core::Record r;
   r.Set(0, 10, std::to_string(1000000000 + i));
@@ -112,19 +116,13 @@ core::Record Notice(int i) {
   r.Set(11, 27, "GARCIA");
   r.Set(38, 27, "LOPEZ");
   r.Set(65, 27, "JUAN CARLOS");
-  r.Set(reentry::field::kSalary, 6, "012345");
-  r.Set(reentry::field::kZeros, 6, "000000");
-  r.Set(reentry::field::kWorkerType, 1, "1");
-  r.Set(reentry::field::kSalaryType, 1, "2");
-  r.Set(reentry::field::kReducedWeek, 1, "0");
-  r.Set(reentry::field::kMovementDate, 8, "15011996");
-  r.Set(reentry::field::kUmf, 3, "007");
-  r.Set(reentry::field::kWorkerKey, 10, "K" + std::to_string(i));
-  r.Set(reentry::field::kPopulationKey, 18, "GALJ800101HDFRPN09");
+  r.Set(core::notice::kProgramFields, 35, "012345" "000000" "1" "2" "0" "15011996" "007");
+  r.Set(127, 10, "K" + std::to_string(i));
+  r.Set(138, 18, "GALJ800101HDFRPN09");
   return r;
 }
 
-void WriteWorkFile(const std::string& path, int notices) {
+void WriteWorkFile(const std::string& path, int notices, const std::string& filler) {
   core::EmployerHeader h;
   h.registration = "A123456789";
   h.checkDigit = "5";
@@ -133,7 +131,7 @@ void WriteWorkFile(const std::string& path, int notices) {
   h.guideSecond = "400";
   h.noticeCount = static_cast<int16_t>(notices);
   FILE* f = std::fopen(path.c_str(), "wb");
-  std::string header = core::EncodeHeader(h, std::string(36, '*')).bytes;
+  std::string header = core::EncodeHeader(h, filler).bytes;
   std::fwrite(header.data(), 1, header.size(), f);
   for (int i = 1; i <= notices; ++i) std::fwrite(Notice(i).bytes.data(), 1, core::kRecordLength, f);
   std::fclose(f);
@@ -167,9 +165,9 @@ double Between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-Figures RunOptions(const std::string& folder, int notices) {
+Figures RunOptions(const std::string& folder, int notices, const core::ProgramProfile& profile) {
   std::filesystem::create_directories(folder + "/A");
-  WriteWorkFile(folder + "/MOV.REI", notices);
+  WriteWorkFile(folder + "/" + profile.workFile, notices, profile.headerFiller);
   TimedFiles files(folder, folder + "/A");
   platform::FilePrinter filePrinter(folder + "/LPT1.PRN");
   TimedPrinter printer(filePrinter);
@@ -177,7 +175,6 @@ Figures RunOptions(const std::string& folder, int notices) {
   TimedKeys keys(vm.keyboard, files);
   platform::Machine machine{vm.screen, keys, vm.speaker, vm.clock, files, printer, vm.programs};
   console::Console con(vm.screen, keys);
-  const core::ProgramProfile& profile = reentry::ReentryProfile();
   recovery::Recovery recovery(con, machine, profile.termination);
   core::WorkFile workFile(files, recovery, profile.workFile, profile.rebuildFile);
   core::CaptureSession session(machine, con, profile, recovery, workFile);
@@ -217,29 +214,37 @@ Figures RunOptions(const std::string& folder, int notices) {
   core::PrintingProcedure(countSession);
   f.listingCountedMs = Since(start);
   f.paperCounted = counting.Bytes();
-  f.diskette = static_cast<long>(std::filesystem::file_size(folder + "/A/REINGRES"));
+  f.diskette = static_cast<long>(std::filesystem::file_size(folder + "/A/" + profile.disketteFile));
   f.paper = static_cast<long>(std::filesystem::file_size(folder + "/LPT1.PRN"));
   return f;
 }
 
 // Runs the options in a child, which prints its figures.
-void InChild(const std::string& folder, int notices, bool print) {
+void InChild(const std::string& folder, int notices, const core::ProgramProfile& profile, bool print) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    Figures f = RunOptions(folder, notices);
-    std::printf("peak memory with %5d notices: %ld KiB\n", notices, f.peakKiB);
+    Figures f = RunOptions(folder, notices, profile);
+    const char* name = profile.shortName.c_str();
+    std::printf("%s: peak memory with %5d notices: %ld KiB\n", name, notices, f.peakKiB);
     if (print) {
-      auto [copyDisk, copyDiskFlush] = Copy(folder + "/A/REINGRES", folder + "/copy1");
-      auto [copyWork, copyWorkFlush] = Copy(folder + "/MOV.REI", folder + "/copy2");
+      const std::string diskette = folder + "/A/" + profile.disketteFile;
+      auto [copyDisk, copyDiskFlush] = Copy(diskette, folder + "/copy1");
+      auto [copyWork, copyWorkFlush] = Copy(folder + "/" + profile.workFile, folder + "/copy2");
       auto [copyPaper, copyPaperFlush] = Copy(folder + "/LPT1.PRN", folder + "/copy3");
-      std::printf("notices: %d; REINGRES %ld bytes; listing %ld bytes (%ld counted)\n", notices, f.diskette, f.paper,
-                  f.paperCounted);
-      std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
-                  f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush);
-      std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
-                  f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush);
-      std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
-                  f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush);
+      std::printf("%s: notices: %d; %s %ld bytes; listing %ld bytes (%ld counted)\n", name, notices,
+                  profile.disketteFile.c_str(), f.diskette, f.paper, f.paperCounted);
+      std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms"
+                  "   %4.1f times the copy\n",
+                  f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush,
+                  f.exportMs / (copyDisk + copyDiskFlush));
+      std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms"
+                  "   %4.1f times the copy\n",
+                  f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush,
+                  f.rebuildMs / (copyWork + copyWorkFlush));
+      std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms"
+                  "   %4.1f times the copy\n",
+                  f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush,
+                  f.listingMs / (copyPaper + copyPaperFlush));
       std::printf("option 3, the same listing, bytes only counted: %.1f ms\n", f.listingCountedMs);
     }
     std::fflush(stdout);
@@ -254,8 +259,11 @@ void InChild(const std::string& folder, int notices, bool print) {
 int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string() + "/export_bench";
   std::filesystem::remove_all(root);
-  InChild(root + "/small", 1000, false);
-  InChild(root + "/large", core::kMaximumNotices, true);
+  for (const core::ProgramProfile* profile : {&reentry::ReentryProfile(), &salary::SalaryProfile()}) {
+    InChild(root + "/small", 1000, *profile, false);
+    InChild(root + "/large", core::kMaximumNotices, *profile, true);
+    std::filesystem::remove_all(root);
+  }
   std::filesystem::remove_all(root);
   return 0;
 }
