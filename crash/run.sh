@@ -1,6 +1,8 @@
 #!/bin/sh
-# Runs the crash explorer on both stories: records each workload's file
+# Runs the crash explorer on the stories: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
+# Each story is played for PELDRANO and again for TORVELIS (CRASH_PROGRAM),
+# on its own work file, rebuild file, filler and diskette file.
 #
 #   work file: create, capture, correct, delete, rebuild; no stored notice lost.
 #   export:    option 2 writing REINGRES to drive A (a folder under the data
@@ -30,5 +32,9 @@ story() {
     python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" "checker:$3"
 }
 
-story - run check
-story prepare-export export check_export
+for program in PELDRANO TORVELIS; do
+  export CRASH_PROGRAM=$program
+  echo "== $program"
+  story - run check
+  story prepare-export export check_export
+done
