@@ -2,6 +2,7 @@
 
 #include "console/entry.h"
 #include "core/formats.h"
+#include "core/notice_screen.h"
 #include "core/screen_text.h"
 #include "core/title_row.h"
 
@@ -12,9 +13,6 @@ using console::ClearRow;
 using console::WriteAt;
 
 constexpr int kReturnToMenu = 9999;
-constexpr int kFirstFieldRow = 4;  // DataNumber n stands on row n + 3
-
-bool Screen(CaptureSession& session, NoticeScreenUse use) { return session.profile.hooks.noticeScreen(session, use); }
 
 void DrawStatusLines(CaptureSession& session) {
   console::Console& con = session.console;
@@ -25,7 +23,7 @@ void DrawStatusLines(CaptureSession& session) {
   if (session.captureOption == 13) {
     WriteAt(con, 23, 42, std::string(39, ' '));
     WritePlaced(con, session.profile.correctionStatusLabel);
-    Screen(session, NoticeScreenUse::kShowStored);
+    ShowStoredNotice(session);
   }
   console::ShowMessageInline(con, 22, 23, session.header.registration);
   console::ShowMessageInline(con, 22, 74, Using("#,###", {long{session.header.noticeCount}}));
@@ -53,17 +51,16 @@ bool DrawNoticeScreen(CaptureSession& session) {
     session.currentNoticeNumber = n;
   }
   ClearRow(con, 14);
-  Screen(session, NoticeScreenUse::kDrawLabels);
+  DrawNoticeLabels(session);
   DrawStatusLines(session);
   return true;
 }
 
 void ShowDataNumbers(CaptureSession& session) {
   const ProgramProfile& profile = session.profile;
-  for (int n = 1; n <= profile.highestDataNumber; ++n)
-    console::ShowMessageInline(
-        session.console, kFirstFieldRow + n - 1, 39,
-        Using("(" + std::string(static_cast<size_t>(profile.dataNumberDigits), '#') + ")", {long{n}}));
+  const std::string pattern = "(" + std::string(static_cast<size_t>(profile.dataNumberDigits), '#') + ")";
+  for (const NoticeField& field : profile.noticeScreen->fields)
+    console::ShowMessageInline(session.console, field.place.row, 39, Using(pattern, {long{field.dataNumber}}));
 }
 
 int AskDataNumber(CaptureSession& session) {
@@ -81,7 +78,7 @@ int AskDataNumber(CaptureSession& session) {
     ClearRow(con, question.row);
     ClearRow(con, profile.dataNumberHint.row);
     const int number = static_cast<int>(session.entry.value);
-    if (number <= profile.highestDataNumber || !profile.dataNumberAboveHighestAsksAgain) return number;
+    if (number <= profile.HighestDataNumber() || !profile.dataNumberAboveHighestAsksAgain) return number;
   }
 }
 
@@ -103,9 +100,9 @@ bool ConfirmNotice(CaptureSession& session) {
     ShowDataNumbers(session);
     const int number = AskDataNumber(session);
     if (number != 0 && session.captureOption == 13) session.changed = true;
-    if (number < 1 || number > profile.highestDataNumber) return true;
+    if (number < 1 || number > profile.HighestDataNumber()) return true;
     session.correcting = number;
-    if (!Screen(session, NoticeScreenUse::kCorrectOne)) return false;
+    if (!CorrectField(session)) return false;
   }
 }
 
@@ -178,7 +175,7 @@ void CaptureCycle(CaptureSession& session) {
     // Every field is typed afresh; starting from a blank record keeps the bytes
     // no field writes as spaces in every appended notice.
     session.notice = Record{};
-    if (!Screen(session, NoticeScreenUse::kCaptureAll)) return;
+    if (!CaptureAllFields(session)) return;
     if (!ConfirmNotice(session) || !AppendNotice(session)) return;
   }
 }

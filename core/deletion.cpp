@@ -2,6 +2,7 @@
 
 #include "console/entry.h"
 #include "core/capture_cycle.h"
+#include "core/notice_screen.h"
 #include "core/screen_text.h"
 
 namespace core {
@@ -46,7 +47,7 @@ void RecordDeletion(CaptureSession& session) {
     const int n = ChooseNotice(session, choice);
     if (n == 0) return;
     ClearRow(con, 14);
-    session.profile.hooks.noticeScreen(session, NoticeScreenUse::kDeletionDisplay);
+    ShowNoticeForDeletion(session);
     ClearRow(con, 17);
     ClearRow(con, 16);
     console::WriteAt(con, 16, 19, "ELIMINAS ESTE REGISTRO ? (S/N) : ( )");

@@ -7,6 +7,7 @@
 #include "console/entry.h"
 #include "core/drive_file.h"
 #include "core/formats.h"
+#include "core/notice_lines.h"
 #include "core/notice_reader.h"
 #include "core/screen_text.h"
 #include "core/title_row.h"
@@ -66,7 +67,7 @@ void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statemen
     ++written;
     if (counter != nullptr) counter->Count(written);
   }
-  take(hooks.summaryLine(header, written));
+  take(SummaryLine(header, written));
 }
 
 // Lines gathered into blocks of whole lines; `full` is called with each block

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/diskette_file.h"
+#include "core/notice_lines.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folders.h"
 #include "platform/virtual/virtual_machine.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 using platform::Keys;
 
 std::string Line(const EmployerHeader& h, const Record& n) { return h.registration + "|" + n.Field(0, 10); }
-std::string Summary(const EmployerHeader&, int count) { return "***|" + std::to_string(count); }
 
 ProgramProfile Profile() {
   ProgramProfile p;
@@ -32,7 +32,6 @@ ProgramProfile Profile() {
   p.disketteFile = "LINEAS.DAT";
   p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
   p.hooks.disketteLine = Line;
-  p.hooks.summaryLine = Summary;
   return p;
 }
 
@@ -117,7 +116,7 @@ struct RealRun {
       bytes += "A123456789|" + std::to_string(1000000000 + i) + "\r\n";
       ++live;
     }
-    return bytes + "***|" + std::to_string(live) + "\r\n";
+    return bytes + SummaryLine(EmployerHeader{}, live) + "\r\n";
   }
   std::string Diskette() const { return fs::exists(root + "/A/LINEAS.DAT") ? Read(root + "/A/LINEAS.DAT") : "<none>"; }
 

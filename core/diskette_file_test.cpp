@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/notice_lines.h"
 #include "platform/device_codes.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -23,9 +24,6 @@ using Op = platform::MemoryFiles::Operation;
 std::string TestLine(const EmployerHeader& header, const Record& notice) {
   return header.registration + "|" + notice.Field(0, 10) + "|" + notice.Field(11, 6);
 }
-std::string TestSummary(const EmployerHeader& header, int count) {
-  return "***" + header.guideFirst + header.guideSecond + "|" + std::to_string(count);
-}
 
 ProgramProfile TestProfile() {
   ProgramProfile p;
@@ -40,7 +38,6 @@ ProgramProfile TestProfile() {
   p.disketteTexts.removeWritten = {19, 8, "Retire el Diskette con LINEAS.DAT"};
   p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
   p.hooks.disketteLine = TestLine;
-  p.hooks.summaryLine = TestSummary;
   return p;
 }
 
@@ -68,10 +65,18 @@ std::string WorkFileBytes(const std::vector<Record>& notices) {
 
 const std::vector<Record> kThreeSecondDeleted = {Notice("1111111111", "UNO"), Notice("", "DOS"),
                                                  Notice("3333333333", "TRES")};
-constexpr std::string_view kTwoLines =
+// The core's summary line for the employer of WorkFileBytes, with its line end.
+std::string Summary(int count) {
+  EmployerHeader h;
+  h.guideFirst = "12";
+  h.guideSecond = "400";
+  return SummaryLine(h, count) + "\r\n";
+}
+
+const std::string kTwoLines =
     "A123456789|1111111111|UNO   \r\n"
-    "A123456789|3333333333|TRES  \r\n"
-    "***12400|2\r\n";
+    "A123456789|3333333333|TRES  \r\n" +
+    Summary(2);
 
 // One run of option 2 on a machine whose files may be wrapped.
 struct ExportRun {
@@ -186,7 +191,7 @@ TEST(DisketteFile, ProgramsMayNameTheScreenCountTheNoticesAndLeaveNoEmptyWorkFil
 TEST(DisketteFile, AHeaderWithoutLiveNoticesGivesTheSummaryAlone) {
   ExportRun run(kGoOn);
   run.Start({Notice("", "BORRADO")});
-  EXPECT_EQ(run.Diskette(), "***12400|0\r\n");
+  EXPECT_EQ(run.Diskette(), Summary(0));
   EXPECT_EQ(run.Work().size(), static_cast<size_t>(kRecordLength));
 }
 
@@ -361,10 +366,10 @@ TEST(DisketteFile, ADiskettePulledOutHalfWayGetsTheWholeFileOnceItIsBack) {
     drive.PullAfterWrites(pullAfter);
     run.Start(ManyNotices(3000));  // two blocks of lines
     std::string file = run.Diskette();
-    ASSERT_EQ(file.size(), 90015u) << pullAfter;
+    ASSERT_EQ(file.size(), 90000u + 170u) << pullAfter;
     EXPECT_EQ(file.substr(0, 30), "A123456789|1000000001|N1    \r\n");
     EXPECT_EQ(file.substr(89970, 30), "A123456789|1000003000|N3000 \r\n");
-    EXPECT_EQ(file.substr(90000), "***12400|3000\r\n");
+    EXPECT_EQ(file.substr(90000), Summary(3000));
     EXPECT_EQ(keys.keyboard.Remaining(), 0u) << "one message for the pull, one for the file read back wrong";
     EXPECT_EQ(run.Work().size(), 3001u * kRecordLength);
   }
@@ -471,7 +476,7 @@ TEST(DisketteFile, AtAFailureTheCounterStandsAtTheLinesMadeAndTheFinalNameIsUnto
     ASSERT_EQ(seen.size(), 5u);  // S and Enter, S, the failure's message, s
     EXPECT_EQ(seen[3], c.counter) << "at the failure's message";
     EXPECT_EQ(seen[4], "3,000 with a file") << "once the file is done";
-    EXPECT_EQ(run.Diskette().size(), 90015u);
+    EXPECT_EQ(run.Diskette().size(), 90000u + 170u);
   }
 }
 

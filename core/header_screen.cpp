@@ -75,9 +75,7 @@ bool TypeRegistration(CaptureSession& session) {
     return true;
   }
   if (IsBlank(registration)) return false;
-  std::string kept = ":[ " + registration;
-  if (profile.reshownRegistrationHasClosingBracket) kept += " ]";
-  WriteAt(con, kRegistrationRow, kFrameColumn, kept);
+  WriteAt(con, kRegistrationRow, kFrameColumn, ":[ " + registration);
   return true;
 }
 

@@ -43,10 +43,11 @@ void ReturnToLauncher(CaptureSession& session) {
 }
 
 // A program whose notices are not built yet offers only its main menu.
-bool Offers(const ProgramHooks& hooks, int option) {
+bool Offers(const ProgramProfile& profile, int option) {
+  const ProgramHooks& hooks = profile.hooks;
   switch (option) {
-    case 1: return hooks.noticeScreen && hooks.markDeleted;
-    case 2: return hooks.disketteLine && hooks.summaryLine && hooks.rebuildCopy;
+    case 1: return profile.noticeScreen != nullptr && hooks.markDeleted;
+    case 2: return hooks.disketteLine && hooks.rebuildCopy;
     case 3: return hooks.pageHeader && hooks.detailLine && hooks.totalLine;
     default: return true;
   }
@@ -60,7 +61,7 @@ void MainMenu(CaptureSession& session) {
     bool redraw = false;
     while (!redraw) {
       int option = AskOption(session);
-      if (!Offers(session.profile.hooks, option)) {
+      if (!Offers(session.profile, option)) {
         redraw = true;
         continue;
       }

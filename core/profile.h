@@ -1,7 +1,7 @@
 // Everything by which the three capture programs differ inside the core: names,
 // titles, file names, filler, texts that move or change wording, small switches
-// named after the behaviour, and the four hooks. The core never asks which
-// program it is running.
+// named after the behaviour, the notice screen as a table, and the hooks. The
+// core never asks which program it is running.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 namespace core {
 
 struct CaptureSession;
+struct NoticeScreen;  // core/notice_screen.h
 
 // A text the programs place or word differently.
 struct PlacedText {
@@ -42,15 +43,6 @@ struct DisketteTexts {
   PlacedText foreignDisketteReturn;
 };
 
-// What the core asks of the program's notice screen.
-enum class NoticeScreenUse {
-  kDrawLabels,        // labels (and the common date, when set) on a cleared screen
-  kShowStored,        // the stored notice in session.notice, shown in its frames
-  kCaptureAll,        // every field in order into session.notice
-  kCorrectOne,        // the field(s) of session.correcting typed again
-  kDeletionDisplay,   // the deletion screen's identification lines of session.notice
-};
-
 // The page lines of a listing; each returns the line without its CR LF.
 struct ReportInputs {
   int page = 0;
@@ -63,12 +55,9 @@ struct ReportInputs {
 };
 
 struct ProgramHooks {
-  // Returns false when the operator abandoned the notice (a "0" social security
-  // number), true otherwise.
-  bool (*noticeScreen)(CaptureSession& session, NoticeScreenUse use) = nullptr;
-  // The 168-character notice line (without CR LF) and the summary line.
+  // The 168-character notice line (without CR LF); the summary line after the
+  // notice lines is the core's (core/notice_lines.h), the same in every program.
   std::string (*disketteLine)(const EmployerHeader& header, const Record& notice) = nullptr;
-  std::string (*summaryLine)(const EmployerHeader& header, int count) = nullptr;
   void (*rebuildCopy)(const Record& from, Record& to) = nullptr;
   // Blanks what the program's deletion mark blanks.
   void (*markDeleted)(Record& notice) = nullptr;
@@ -86,7 +75,12 @@ struct ProgramProfile {
   std::string rebuildFile;
   std::string disketteFile;       // on drive A, without the "A:"
   std::string headerFiller;       // 36 bytes at offset 48 of the header
-  int highestDataNumber = 0;
+  // The notice screen's fields, walked by the core; its highest DataNumber is
+  // the highest of its table.
+  const NoticeScreen* noticeScreen = nullptr;
+  int HighestDataNumber() const;
+  // The hint of the notice screen's movement date, which names the notice kind.
+  PlacedText noticeDateHint;
   // Start-up: a work file without records is removed again, leaving none behind.
   bool removeEmptyWorkFileAtStartup = false;
   // Main menu answer 9 beeps before starting the launcher.
@@ -98,8 +92,6 @@ struct ProgramProfile {
   PlacedText headerCheckDigitFrame{8, 38, ":[   ]"};
   PlacedText headerNameFrame{9, 38, ":[                                ]"};
   PlacedText guideNumberHint{17, 11, " Anote el numero de Guia proporcionado por el ZEVO, <ENTER> "};
-  // A kept registration number (zeros typed) is shown again with its "]".
-  bool reshownRegistrationHasClosingBracket = false;
   bool beepBeforeHeaderConfirmation = false;
   // Before the fields are typed again, the old "DATOS CORRECTOS" line goes.
   bool clearHeaderConfirmationBeforeRetyping = true;

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/entry.h"
 #include "core/deletion.h"
+#include "core/notice_screen.h"
 #include "core/profile.h"
 #include "core/records.h"
 #include "core/screen_text.h"
@@ -90,42 +91,26 @@ inline std::string HeaderBytes(std::string_view fields41, std::string_view guide
 // is "0" abandons the notice.
 namespace tiny {
 
-inline bool TypeCode(CaptureSession& s) {
-  std::string code = console::PositionalEntry(s.console, 10, 4, 46);
+inline bool TypeCode(CaptureSession& s, const NoticeField& f) {
+  std::string code = console::PositionalEntry(s.console, 10, f.place.row, 46);
   if (code == Padded("0", 10)) return false;
-  s.notice.Set(notice::kSocialSecurity, 10, code);
+  s.notice.Set(f.stored.offset, f.stored.length, code);
   return true;
 }
-inline void TypeMark(CaptureSession& s) {
-  s.notice.Set(notice::kCheckDigit, 1, console::PositionalEntry(s.console, 1, 5, 46));
+inline bool TypeMark(CaptureSession& s, const NoticeField& f) {
+  s.notice.Set(f.stored.offset, f.stored.length, console::PositionalEntry(s.console, 1, f.place.row, 46));
+  return true;
 }
 
-inline bool Screen(CaptureSession& s, NoticeScreenUse use) {
-  console::Console& con = s.console;
-  switch (use) {
-    case NoticeScreenUse::kDrawLabels:
-      console::WriteAt(con, 4, 30, "CODIGO");
-      console::WriteAt(con, 5, 30, "MARCA");
-      return true;
-    case NoticeScreenUse::kShowStored:
-      console::WriteAt(con, 4, 43, Framed(s.notice.Field(0, 10)));
-      console::WriteAt(con, 5, 43, Framed(s.notice.Field(10, 1)));
-      return true;
-    case NoticeScreenUse::kDeletionDisplay:
-      console::WriteAt(con, 6, 43, ": (" + s.notice.Field(0, 10) + ")");
-      console::WriteAt(con, 9, 43, ": (" + DeletionScreenName(s.notice) + ")");
-      return true;
-    case NoticeScreenUse::kCaptureAll:
-      if (!TypeCode(s)) return false;
-      TypeMark(s);
-      return true;
-    case NoticeScreenUse::kCorrectOne:
-      if (s.correcting == 1 && !TypeCode(s)) return false;
-      TypeMark(s);
-      return true;
-  }
-  return true;
-}
+// DataNumber 1 is the code and then its mark, as a social security number
+// brings its check digit.
+inline constexpr NoticeField kFields[] = {
+    {.dataNumber = 1, .labelColumn = 30, .label = "CODIGO", .stored = {0, 10}, .type = TypeCode, .place = {.row = 4},
+     .alsoAsks = 2},
+    {.dataNumber = 2, .labelColumn = 30, .label = "MARCA", .stored = {10, 1}, .type = TypeMark, .place = {.row = 5}},
+};
+inline constexpr DeletionLine kDeletionLines[] = {{6, 0, "", {0, 10}}, {9, 0, "", {}}};
+inline constexpr NoticeScreen kScreen{.fields = kFields, .deletionLines = kDeletionLines};
 
 inline void MarkDeleted(Record& n) { n.Set(0, 11, ""); }
 
@@ -140,11 +125,10 @@ inline const ProgramProfile& TinyProfile() {
     p.workFile = "PRUEBA.DAT";
     p.rebuildFile = "PRUEBA.NVO";
     p.headerFiller = std::string(36, '*');
-    p.highestDataNumber = 2;
+    p.noticeScreen = &tiny::kScreen;
     p.headerDateHint = {17, 7, " Fecha del aviso (DDMMAAAA) "};
     p.dataNumberHint = {19, 11, " ANOTAR : Numero de dato de 1 a 2 "};
     p.termination = {"PRUEBA", "AVISOS DE PRUEBA", "Programa: PRUEBA", false};
-    p.hooks.noticeScreen = tiny::Screen;
     p.hooks.markDeleted = tiny::MarkDeleted;
     return p;
   }();

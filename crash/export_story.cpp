@@ -1,7 +1,7 @@
 #include "crash/export_story.h"
 
 #include "core/diskette_file.h"
-#include "reentry/diskette_line.h"
+#include "reentry/record.h"
 #include "reentry/notice_screen.h"
 #include "reentry/profile.h"
 
@@ -172,7 +172,7 @@ std::string ExpectedDiskette() {
   core::EmployerHeader header = Header(kNotices);
   std::string bytes;
   for (const core::Record& notice : Live()) bytes += reentry::ReentryDisketteLine(header, notice) + "\r\n";
-  return bytes + reentry::ReentrySummaryLine(header, kNotices - 1) + "\r\n";
+  return bytes + core::SummaryLine(header, kNotices - 1) + "\r\n";
 }
 
 std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached) {

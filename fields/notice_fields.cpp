@@ -147,3 +147,129 @@ std::string DailySalaryField(console::Console& console, int row) {
 }
 
 }  // namespace fields
+
+namespace fields {
+namespace {
+
+// The place with the routine's usual frame, hint and error row where it gives none.
+struct Placed {
+  Placed(const FieldPlace& place, std::string_view frame, int hintColumn, std::string_view hint, int errorRow)
+      : row(place.row),
+        frameColumn(place.frameColumn),
+        column(place.column),
+        frame(place.frame.empty() ? console::Cp437(frame) : std::string(place.frame)),
+        hintColumn(place.hintColumn != 0 ? place.hintColumn : hintColumn),
+        hint(place.hint.empty() ? console::Cp437(hint) : std::string(place.hint)),
+        errorRow(place.errorRow != 0 ? place.errorRow : errorRow) {}
+  int row, frameColumn, column;
+  std::string frame;
+  int hintColumn;
+  std::string hint;
+  int errorRow;
+};
+
+void DrawFrame(console::Console& con, const Placed& p) {
+  con.MoveCursor(p.row, p.frameColumn);
+  con.WriteLine(p.frame);
+}
+
+// Row 18 cleared, the hint highlighted.
+void DrawHint(console::Console& con, const Placed& p) {
+  console::ClearRow(con, 18);
+  console::ShowMessage(con, 18, p.hintColumn, p.hint);
+}
+
+}  // namespace
+
+std::string SocialSecurityNumberField(console::Console& con, const FieldPlace& place) {
+  const Placed p(place, ":[ ░░░░░░░░░░ ]", 2, "ANOTAR : Número de Seguridad Social asignado por el ZEVO,  ", 0);
+  DrawFrame(con, p);
+  DrawHint(con, p);
+  console::ShowMessage(con, 19, 1, "          0 para MENU DE OPCIONES ");
+  con.Beep();
+  con.MoveCursor(p.row, p.column);
+  return SocialSecurityNumberEditor(con, "", 10);
+}
+
+std::string CheckDigitField(console::Console& con, console::EntryAnswer& entry, const FieldPlace& place,
+                            char expected) {
+  const Placed p(place, ":[ ░ ]", 18, " Capture el Digito Verificador ", 19);
+  DrawFrame(con, p);
+  DrawHint(con, p);
+  for (;;) {
+    con.Beep();
+    console::NumericEntry(con, entry, console::kDigitsOnly, 1, p.row, p.column);
+    console::ClearRow(con, 19);
+    if (entry.text[0] == expected) return std::string(1, expected);
+    console::ShowMessage(con, p.errorRow, 6, "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
+  }
+}
+
+std::string PopulationKeyField(console::Console& con, const FieldPlace& place) {
+  const Placed p(place, ":[ ░░░░░░░░░░░░░░░░░░ ]", 3, "    ANOTAR : Si no Conoce la Clave Unica , Teclear < ENTER >.",
+                 0);
+  DrawFrame(con, p);
+  console::ClearMessageRows(con);
+  console::ShowMessage(con, 18, p.hintColumn, p.hint);
+  con.MoveCursor(p.row, p.column);
+  return PopulationKeyEditor(con, "", 18);
+}
+
+std::string WorkerKeyField(console::Console& con, const FieldPlace& place) {
+  const Placed p(place, ":[            ]", 3,
+                 " Si desea identificar a su Trabajador o dejar en blanco, PRESIONE <ENTER> ", 0);
+  DrawFrame(con, p);
+  DrawHint(con, p);
+  con.Beep();
+  return console::PositionalEntry(con, 10, p.row, p.column);
+}
+
+std::string ReducedWeekField(console::Console& con, console::EntryAnswer& entry, const FieldPlace& place) {
+  const Placed p(place, ":[ ░ ]", 6, "ANOTAR : De 1 a 5 para Semana Reducida, 6 para Jornada Reducida", 20);
+  DrawFrame(con, p);
+  console::ClearRow(con, 19);
+  DrawHint(con, p);
+  console::ShowMessage(con, 19, 1, "              0 sin Semana o Jornada Reducida");
+  for (;;) {
+    con.Beep();
+    console::NumericEntry(con, entry, console::kDigitsOnly, 1, p.row, p.column);
+    console::ClearRow(con, p.errorRow);
+    if (entry.value <= 6) return entry.text;
+    console::ShowMessage(con, p.errorRow, 11, "ERROR : El Tipo de Jornada debe ser de 0 a 6, anote nuevamente.");
+  }
+}
+
+std::string UmfField(console::Console& con, console::EntryAnswer& entry, const FieldPlace& place) {
+  const Placed p(place, ":[ ░░░ ]", 14, "ANOTAR : El numero de UMF proporcionado por el Instituto", 0);
+  DrawFrame(con, p);
+  console::ClearRow(con, 19);
+  DrawHint(con, p);
+  con.Beep();
+  console::NumericEntry(con, entry, console::kDigitsOnly, 3, p.row, p.column);
+  console::ClearRow(con, 19);
+  return entry.text;
+}
+
+std::string MovementDateField(console::Console& con, console::EntryAnswer& entry, const FieldPlace& place,
+                              DateLabel label, std::string_view commonDate,
+                              const std::function<bool(std::string_view)>& accept) {
+  const Placed p(place, ":[          ]", 0, "", 19);
+  const bool hasCommonDate = commonDate.find_first_not_of(' ') != std::string_view::npos;
+  for (;;) {
+    console::WriteAt(con, p.row, label.column, label.text);
+    DrawFrame(con, p);
+    console::WriteAt(con, p.row, p.column, commonDate);
+    DrawHint(con, p);
+    con.Beep();
+    console::NumericEntry(con, entry, console::kDigitsOrEmpty, 8, p.row, p.column);
+    console::ClearRow(con, 19);
+    if (entry.text.empty()) {
+      if (!hasCommonDate) continue;
+      return std::string(commonDate);
+    }
+    if (accept(entry.text)) return entry.text;
+    console::ShowMessage(con, p.errorRow, 20, "ERROR :  Fecha invalida, anote nuevamente.");
+  }
+}
+
+}  // namespace fields

@@ -4,7 +4,9 @@
 // the confirmation.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/entry.h"
@@ -28,5 +30,43 @@ std::string WorkerTypeField(console::Console& console, console::EntryAnswer& ent
 std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, int row = 13);
 // Six digits IIIIDD, above zero.
 std::string DailySalaryField(console::Console& console, int row = 11);
+
+// Where one of the routines below stands and what it shows: its frame at
+// (row, frameColumn), its value typed at (row, column), its hint on row 18 from
+// hintColumn, its error message on errorRow. An empty frame or hint, or a zero
+// column or row, takes the routine's usual one.
+struct FieldPlace {
+  int row = 0;
+  std::string_view frame = {};  // CP437
+  int hintColumn = 0;
+  std::string_view hint = {};  // CP437
+  int errorRow = 0;
+  int frameColumn = 43;
+  int column = 46;
+};
+
+// Ten digits, or "0" when the operator leaves the notice.
+std::string SocialSecurityNumberField(console::Console& console, const FieldPlace& place);
+// Asked until the digit typed is `expected`.
+std::string CheckDigitField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place,
+                            char expected);
+// Up to 18 characters; empty when left empty (the record then holds spaces).
+std::string PopulationKeyField(console::Console& console, const FieldPlace& place);
+// The ten cells as typed: spaces where nothing was typed.
+std::string WorkerKeyField(console::Console& console, const FieldPlace& place);
+// One digit 0-6.
+std::string ReducedWeekField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+// Three digits, zero-filled.
+std::string UmfField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+// Asked until a date is accepted: ENTER alone takes `commonDate` when it is not
+// blank and is asked again (without a message) when it is; a typed date must
+// pass `accept`. The label is written again with the frame before each try.
+struct DateLabel {
+  int column = 0;
+  std::string_view text;
+};
+std::string MovementDateField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place,
+                              DateLabel label, std::string_view commonDate,
+                              const std::function<bool(std::string_view)>& accept);
 
 }  // namespace fields

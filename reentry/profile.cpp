@@ -1,8 +1,9 @@
 #include "reentry/profile.h"
 
 #include "platform/cp437.h"
-#include "reentry/diskette_line.h"
+#include "reentry/record.h"
 #include "reentry/notice_screen.h"
+#include "reentry/record.h"
 #include "reentry/report.h"
 
 namespace reentry {
@@ -17,7 +18,8 @@ const core::ProgramProfile& ReentryProfile() {
       .rebuildFile = "REINVO.RAN",
       .disketteFile = "REINGRES",
       .headerFiller = std::string(36, '*'),
-      .highestDataNumber = 13,
+      .noticeScreen = &kNoticeScreen,
+      .noticeDateHint = {18, 7, Cp437(" Fecha de Reingreso del asegurado  en la forma (DDMMAAAA) Dia Mes Año ")},
       .headerDateHint = {17, 7, Cp437(" Fecha de Reingreso del asegurado  en la forma (DDMMAAAA) Dia Mes Año ")},
       .dataNumberHint = {19, 11, " ANOTAR : Numero de dato de 1 a 13  ( 0 PARA NO CORREGIR ). "},
       .disketteTexts = {.noNotices = {11, 11, "NO EXISTE INFORMACION CAPTURADA DE MOVIMIENTOS DE REINGRESO"},
@@ -30,9 +32,7 @@ const core::ProgramProfile& ReentryProfile() {
                       .title = "AVISO DE MOVIMIENTOS DE REINGRESO",
                       .versionLine = "Programa: PELDRANO         Version: ENERO/96",
                       .beepAtEnd = false},
-      .hooks = {.noticeScreen = ReentryNoticeScreen,
-                .disketteLine = ReentryDisketteLine,
-                .summaryLine = ReentrySummaryLine,
+      .hooks = {.disketteLine = ReentryDisketteLine,
                 .rebuildCopy = ReentryRebuildCopy,
                 .markDeleted = ReentryMarkDeleted,
                 .pageHeader = ReentryPageHeader,

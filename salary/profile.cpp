@@ -13,7 +13,6 @@ const core::ProgramProfile& SalaryProfile() {
       .rebuildFile = "SALNVO.RAN",
       .disketteFile = "SALARIOS",
       .headerFiller = std::string(33, '*') + std::string(3, ' '),
-      .highestDataNumber = 12,
       .termination = {.name = "TORVELIS",
                       .title = "AVISO DE MODIFICACION DE SALARIO",
                       .versionLine = "Programa: TORVELIS       Version: ENERO/96",

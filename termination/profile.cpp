@@ -13,7 +13,6 @@ const core::ProgramProfile& TerminationProfile() {
       .rebuildFile = "BAJANVO.RAN",
       .disketteFile = "BAJAS02.DAT",
       .headerFiller = std::string(20, '*') + std::string(16, ' '),
-      .highestDataNumber = 8,
       .removeEmptyWorkFileAtStartup = true,
       .beepOnReturnToLauncher = false,
       .termination = {.name = "BAJA",

@@ -1,4 +1,4 @@
-#include "reentry/diskette_line.h"
+#include "reentry/record.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +72,6 @@ TEST(ReentryDisketteLine, HeaderFieldsOfTheWrongWidthKeepTheLayout) {
   ASSERT_EQ(line.size(), 168u);
   EXPECT_EQ(line.substr(0, 12), "A12       51");
   EXPECT_EQ(line.substr(131, 7), "081240 ");
-}
-
-TEST(ReentrySummaryLine, CarriesTheCountAndTheGuideNumber) {
-  static const struct {
-    int count;
-    std::string_view digits;
-  } cases[] = {{0, "000000"}, {7, "000007"}, {1234, "001234"}, {32767, "032767"}};
-  for (const auto& c : cases) {
-    std::string line = ReentrySummaryLine(Employer(), c.count);
-    EXPECT_EQ(line, "*************" + std::string(43, ' ') + std::string(c.digits) + std::string(71, ' ') + "12400" +
-                        std::string(29, ' ') + "9");
-    EXPECT_EQ(line.substr(10, 3), "***");  // what the listing recognises it by
-  }
 }
 
 TEST(ReentryRebuildCopy, CopiesTheFieldsAndLeavesTheReservedBytes) {

@@ -1,0 +1,82 @@
+// Pieces the programs' listings are made of: a detail line is spaces with
+// columns of the diskette line copied into them, the full name joined from the
+// three names, and the salary in its " $ IIII.DD   " form.
+#pragma once
+
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/profile.h"
+
+namespace core {
+
+// Positions `first` to `last` of the diskette line (counted from 1, as the
+// file's layout counts them) printed from `at` (counted from 0) of the part of
+// the detail line after its sequence number.
+struct ListingColumn {
+  size_t at = 0;
+  int first = 0, last = 0;
+  constexpr size_t Width() const { return static_cast<size_t>(last - first + 1); }
+};
+
+// A diskette line seen by position. A line cut short by a damaged file is
+// padded with spaces first, so that every column can be copied whole.
+class LinePositions {
+ public:
+  static constexpr size_t kLast = 167;  // no listing shows the final "9"
+  explicit LinePositions(std::string_view line);
+  LinePositions(const LinePositions&) = delete;
+  LinePositions& operator=(const LinePositions&) = delete;
+  std::string_view Of(const ListingColumn& column) const {
+    return {bytes_ + column.first - 1, column.Width()};
+  }
+
+ private:
+  const char* bytes_;
+  char padded_[kLast];
+};
+
+// How a program's detail line is laid out after its sequence number.
+struct DetailLayout {
+  const char* sequencePattern = "####";  // the sequence number's format
+  size_t width = 0;                      // columns after the sequence number
+  std::span<const ListingColumn> copied;
+  // Where the full name of positions 23-49, 50-76 and 77-103 stands.
+  size_t fullNameAt = 0;
+  // Where the salary of positions 104-109 stands in its 13 columns; kNoSalary: none.
+  size_t salaryAt = kNoSalary;
+  static constexpr size_t kNoSalary = static_cast<size_t>(-1);
+};
+
+// The sequence number, then the layout's columns, full name and salary.
+std::string BuildDetailLine(const DetailLayout& layout, int sequence, std::string_view line);
+
+// The columns copied into `blank`, which holds at least the layout's width.
+void PutColumns(char* blank, std::span<const ListingColumn> columns, const LinePositions& line);
+// The 50-column full name of the line's three names.
+void PutFullName(char* blank, const LinePositions& line);
+// " $ 0123.45   " for a stored 012345 over 13 columns that start as spaces;
+// left blank when it is not above zero.
+void PutSalary(char* blank, std::string_view stored);
+
+// A listing's page header of nine lines: the title and the screen date, an empty
+// line, the employer's name, the numbers line, two empty lines and the three
+// lines of column headings. The patterns are core/formats.h templates.
+struct PageHeaderLayout {
+  std::string_view title;
+  std::string_view namePattern;  // takes the employer's name
+  // The numbers line is these three printed one after the other; they take the
+  // registration number and its check digit, the guide number's two parts, and
+  // the page number.
+  std::string_view registrationPattern, guidePattern, pagePattern;
+  std::string_view columnHeadings[3];
+};
+std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
+
+// The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
+std::string SalaryWithPoint(std::string_view stored);
+
+}  // namespace core

@@ -1,0 +1,46 @@
+// PELDRANO's notice record, what its diskette line takes from it, what the
+// rebuild copies and what its deletion mark blanks. Offset o of the record is
+// position o + 12 of the diskette line; the reserved bytes stand where the line
+// carries its constants and the employer's guide number.
+#pragma once
+
+#include "core/worker_notice.h"
+
+namespace reentry {
+
+namespace field {
+using namespace core::worker_notice;
+inline constexpr int kUmf = kProgramPart, kUmfLength = 3;
+inline constexpr int kReserved = 118, kReservedLength = 9;
+static_assert(kUmf + kUmfLength == kReserved && kReserved + kReservedLength == kWorkerKey);
+}  // namespace field
+
+// The first 118 bytes stand at positions 12 to 129 as they are stored.
+inline constexpr core::LinePiece kNoticeLine[] = {
+    {12, {0, field::kReserved}},
+    {132, {}, "08"},
+    {139, {field::kWorkerKey, field::kWorkerKeyLength}},
+    {150, {field::kPopulationKey, field::kPopulationKeyLength}},
+};
+
+// The reserved bytes are left out: the line builder supplies their places itself.
+inline constexpr core::RecordSpan kRebuildFields[] = {
+    {0, core::notice::kProgramFields},
+    {field::kSalary, field::kSalaryLength},
+    {field::kZeros, field::kZerosLength},
+    {field::kWorkerType, field::kWorkerTypeLength},
+    {field::kSalaryType, field::kSalaryTypeLength},
+    {field::kReducedWeek, field::kReducedWeekLength},
+    {field::kMovementDate, field::kMovementDateLength},
+    {field::kUmf, field::kUmfLength},
+    {field::kWorkerKey, field::kWorkerKeyLength},
+    {field::kPopulationKey, field::kPopulationKeyLength},
+};
+inline constexpr auto kRebuildRuns = core::Joined(kRebuildFields);
+inline constexpr auto kRebuildCopy = kRebuildRuns.Runs();
+
+inline constexpr auto ReentryDisketteLine = core::NoticeLineOf<kNoticeLine>;
+inline constexpr auto ReentryRebuildCopy = core::CopySpansOf<kRebuildCopy>;
+inline constexpr auto ReentryMarkDeleted = core::BlankSpansOf<core::worker_notice::kDeletionMark>;
+
+}  // namespace reentry
