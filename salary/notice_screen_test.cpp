@@ -64,10 +64,18 @@ std::vector<ScreenCase> ScreenCases() {
   std::string ortizDeleted = kOrtiz;
   ortizDeleted.replace(0, 11, std::string(11, ' '));
   return {
-      {"the employer header's empty frames are filled with the placeholder",
+      {"the registration number's empty frame is filled with the placeholder",
        Keys("11\rS\r"),
        "",
-       {{7, 38, Shown(":[ ░░░░░░░░░░ ]")}, {8, 38, Shown(":[ ░ ]")}, {9, 38, Shown(":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]")}}},
+       {{7, 38, Shown(":[ ░░░░░░░░░░ ]")}}},
+      {"the check digit's empty frame is filled with the placeholder",
+       Keys("11\rS\r1234567890\r"),
+       "",
+       {{8, 38, Shown(":[ ░ ]")}}},
+      {"the employer name's empty frame is filled with the placeholder",
+       Keys("11\rS\r1234567890\r3\r"),
+       "",
+       {{9, 38, Shown(":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]")}}},
       {"the common date is asked in a placeholder frame with the header's own hint",
        kNewHeader + Keys("S"),
        "",
@@ -202,7 +210,7 @@ const char* const kLabels = R"(           NUMERO DE SEGURIDAD SOCIAL
                          TIPO DE PAGO
                   FECHA DE MOVIMIENTO)";
 
-TEST(DISABLED_TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
+TEST(TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
   TestSession t(SalaryProfile(), kNewHeader + Keys("N"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
@@ -214,7 +222,7 @@ TEST(DISABLED_TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
   }
 }
 
-TEST(DISABLED_TorvelisScreens, ShowEachTextAtItsPlace) {
+TEST(TorvelisScreens, ShowEachTextAtItsPlace) {
   for (const ScreenCase& c : ScreenCases()) {
     TestSession t(SalaryProfile(), c.keys);
     t.OpenWorkFile(c.work);
@@ -222,10 +230,11 @@ TEST(DISABLED_TorvelisScreens, ShowEachTextAtItsPlace) {
     for (const Shows& s : c.shows) {
       EXPECT_EQ(t.At(s.row, s.column, static_cast<int>(s.text.size())), s.text)
           << c.behaviour << ": row " << s.row << ", column " << s.column << "\n" << t.vm.screen.Dump();
-      if (s.bright && s.text.find_first_not_of(' ') != std::string::npos)
+      if (s.bright && s.text.find_first_not_of(' ') != std::string::npos) {
         EXPECT_EQ(t.vm.screen.Attr(s.row, s.column + static_cast<int>(s.text.find_first_not_of(' '))),
                   platform::kHighlightAttribute)
             << c.behaviour << ": row " << s.row << " is bright";
+      }
     }
   }
 }
@@ -272,7 +281,7 @@ std::vector<StoreCase> StoreCases() {
   };
 }
 
-TEST(DISABLED_TorvelisNotices, StoreWhatTheOperatorConfirmed) {
+TEST(TorvelisNotices, StoreWhatTheOperatorConfirmed) {
   for (const StoreCase& c : StoreCases()) {
     TestSession t(SalaryProfile(), c.keys);
     t.OpenWorkFile(c.before);

@@ -156,16 +156,16 @@ const char* const kStageNames[] = {"start-up",     "new capture",      "deletion
 const std::string kTitleRow = Row({{6, "TORVELIS"}, {25, "AVISO DE MODIFICACION DE SALARIO"}, {70, "28-01-1996"}});
 
 
-using DISABLED_TorvelisDay = core::test::DayTest<SalaryProfile, DayKeys>;
+using TorvelisDay = core::test::DayTest<SalaryProfile, DayKeys>;
 
-TEST_F(DISABLED_TorvelisDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
+TEST_F(TorvelisDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
   ASSERT_TRUE(core::test::EndedAtTheLauncher(*day_, kStages));
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
     EXPECT_TRUE(core::test::AtMainMenu(After(stage), SalaryProfile())) << kStageNames[stage];
   EXPECT_EQ(After(kStartUp).rows[0], kTitleRow);
 }
 
-TEST_F(DISABLED_TorvelisDay, NewCaptureStoresTheHeaderWithItsFillerAndEveryNoticeAsTyped) {
+TEST_F(TorvelisDay, NewCaptureStoresTheHeaderWithItsFillerAndEveryNoticeAsTyped) {
   for (const std::string* r : {&kHerreraRecord, &kOrtizRecord, &kOrtizCorrectedRecord, &kLopezRecord,
                                &kLopezDeletedRecord, &kGarciaRecord})
     ASSERT_EQ(r->size(), 157u);
@@ -176,13 +176,13 @@ TEST_F(DISABLED_TorvelisDay, NewCaptureStoresTheHeaderWithItsFillerAndEveryNotic
             (RecordList{HeaderRecord(4), kHerreraRecord, kOrtizRecord, kLopezRecord, kGarciaRecord}));
 }
 
-TEST_F(DISABLED_TorvelisDay, DeletionBlanksTheIdentificationOfNoticeThreeAndKeepsTheCount) {
+TEST_F(TorvelisDay, DeletionBlanksTheIdentificationOfNoticeThreeAndKeepsTheCount) {
   ASSERT_GE(day_->afterStage.size(), static_cast<size_t>(kDeletion) + 1) << day_->endDump;
   EXPECT_EQ(Records(After(kDeletion).workFile),
             (RecordList{HeaderRecord(4), kHerreraRecord, kOrtizRecord, kLopezDeletedRecord, kGarciaRecord}));
 }
 
-TEST_F(DISABLED_TorvelisDay, CorrectionRefusesTheDeletedNoticeShowsTheStoredOneAndTakesTheCommonDate) {
+TEST_F(TorvelisDay, CorrectionRefusesTheDeletedNoticeShowsTheStoredOneAndTakesTheCommonDate) {
   ASSERT_GE(day_->afterStage.size(), static_cast<size_t>(kCorrection) + 1) << day_->endDump;
   const Snapshot& refused = After(kDeletedRefused);
   EXPECT_EQ(refused.rows[2], Row({{25, "       ( 13 ).- CORRECION   "}})) << refused.dump;
@@ -203,7 +203,7 @@ TEST_F(DISABLED_TorvelisDay, CorrectionRefusesTheDeletedNoticeShowsTheStoredOneA
             (RecordList{HeaderRecord(4), kHerreraRecord, kOrtizCorrectedRecord, kLopezDeletedRecord, kGarciaRecord}));
 }
 
-TEST_F(DISABLED_TorvelisDay, DisketteFileHoldsTheLiveNoticesAndTheSummaryBeforeTheDisketteComesOut) {
+TEST_F(TorvelisDay, DisketteFileHoldsTheLiveNoticesAndTheSummaryBeforeTheDisketteComesOut) {
   ASSERT_EQ(kSummaryLine.size(), 168u);
   for (const std::string* r : {&kHerreraRecord, &kOrtizCorrectedRecord, &kGarciaRecord})
     ASSERT_EQ(NoticeLine(*r).size(), 168u);
@@ -219,7 +219,7 @@ TEST_F(DISABLED_TorvelisDay, DisketteFileHoldsTheLiveNoticesAndTheSummaryBeforeT
       << "the work file is rebuilt only once the diskette is out";
 }
 
-TEST_F(DISABLED_TorvelisDay, RebuildThroughSalnvoLeavesTheThreeLiveNoticesRenumbered) {
+TEST_F(TorvelisDay, RebuildThroughSalnvoLeavesTheThreeLiveNoticesRenumbered) {
   ASSERT_GE(day_->afterStage.size(), static_cast<size_t>(kDisketteRemoved) + 1) << day_->endDump;
   const Snapshot& s = After(kDisketteRemoved);
   EXPECT_EQ(Records(s.workFile), (RecordList{HeaderRecord(3), kHerreraRecord, kOrtizCorrectedRecord, kGarciaRecord}));
@@ -227,7 +227,7 @@ TEST_F(DISABLED_TorvelisDay, RebuildThroughSalnvoLeavesTheThreeLiveNoticesRenumb
   EXPECT_EQ(s.paper, "") << "nothing is printed before option 3";
 }
 
-TEST_F(DISABLED_TorvelisDay, ListingPrintsThePageHeaderTheThreeNoticesAndTheTotal) {
+TEST_F(TorvelisDay, ListingPrintsThePageHeaderTheThreeNoticesAndTheTotal) {
   for (const std::string* line : {&kHerreraDetail, &kOrtizDetail, &kGarciaDetail}) ASSERT_EQ(line->size(), 148u);
   ASSERT_GE(day_->afterStage.size(), static_cast<size_t>(kListed) + 1) << day_->endDump;
   const Snapshot& s = After(kListed);
