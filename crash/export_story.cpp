@@ -1,9 +1,9 @@
 #include "crash/export_story.h"
 
 #include "core/diskette_file.h"
-#include "reentry/record.h"
-#include "reentry/notice_screen.h"
-#include "reentry/profile.h"
+#include "core/notice_lines.h"
+#include "core/worker_notice.h"
+#include "crash/story.h"
 
 namespace crash {
 namespace {
@@ -28,30 +28,34 @@ core::EmployerHeader Header(int noticeCount) {
 
 // Every byte the rebuild copies differs from notice to notice, and the bytes
 // it leaves out are spaces, so a rebuilt notice reads exactly as it was stored.
+// The fields stand where re-entry and salary-change records both keep them;
+// bytes 115 to 117 are PELDRANO's UMF, and reserved in TORVELIS.
 core::Record Notice(int n) {
-  namespace field = reentry::field;
+  namespace field = core::worker_notice;
   std::string digit = std::to_string(n);
+  core::Record typed;
+  typed.Set(field::kSocialSecurity, field::kSocialSecurityLength, "100000000" + digit);
+  typed.Set(field::kCheckDigit, 1, digit);
+  typed.Set(field::kPaternal, field::kPaternalLength, "GARCIA" + digit);
+  typed.Set(field::kMaternal, field::kMaternalLength, "LOPEZ" + digit);
+  typed.Set(field::kGiven, field::kGivenLength, "JUAN " + digit);
+  typed.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
+  typed.Set(field::kZeros, field::kZerosLength, "000000");
+  typed.Set(field::kWorkerType, 1, "1");
+  typed.Set(field::kSalaryType, 1, "2");
+  typed.Set(field::kReducedWeek, 1, "0");
+  typed.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
+  typed.Set(field::kProgramPart, 3, "00" + digit);
+  typed.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
+  typed.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
   core::Record r;
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "100000000" + digit);
-  r.Set(core::notice::kCheckDigit, 1, digit);
-  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, "GARCIA" + digit);
-  r.Set(core::notice::kMaternal, core::notice::kMaternalLength, "LOPEZ" + digit);
-  r.Set(core::notice::kGiven, core::notice::kGivenLength, "JUAN " + digit);
-  r.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
-  r.Set(field::kZeros, field::kZerosLength, "000000");
-  r.Set(field::kWorkerType, 1, "1");
-  r.Set(field::kSalaryType, 1, "2");
-  r.Set(field::kReducedWeek, 1, "0");
-  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
-  r.Set(field::kUmf, field::kUmfLength, "00" + digit);
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
-  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  StoryProgram().hooks.rebuildCopy(typed, r);
   return r;
 }
 
 core::Record Deleted(int n) {
   core::Record r = Notice(n);
-  reentry::ReentryMarkDeleted(r);
+  StoryProgram().hooks.markDeleted(r);
   return r;
 }
 
@@ -133,9 +137,9 @@ ExportRig::ExportRig(platform::Files& files, std::function<void(const std::strin
       keys(vm, std::move(reached)),
       console(vm.screen, keys),
       machine{vm.screen, keys, vm.speaker, vm.clock, files, vm.printer, vm.programs},
-      recovery(console, machine, reentry::ReentryProfile().termination),
-      workFile(files, recovery, reentry::ReentryProfile().workFile, reentry::ReentryProfile().rebuildFile),
-      session(machine, console, reentry::ReentryProfile(), recovery, workFile) {}
+      recovery(console, machine, StoryProgram().termination),
+      workFile(files, recovery, StoryProgram().workFile, StoryProgram().rebuildFile),
+      session(machine, console, StoryProgram(), recovery, workFile) {}
 
 const std::vector<std::string>& ExportStages() {
   static const std::vector<std::string> stages = {"exported", "rebuilt"};
@@ -171,7 +175,7 @@ void PlayExport(platform::Files& files, const std::function<void(const std::stri
 std::string ExpectedDiskette() {
   core::EmployerHeader header = Header(kNotices);
   std::string bytes;
-  for (const core::Record& notice : Live()) bytes += reentry::ReentryDisketteLine(header, notice) + "\r\n";
+  for (const core::Record& notice : Live()) bytes += StoryProgram().hooks.disketteLine(header, notice) + "\r\n";
   return bytes + core::SummaryLine(header, kNotices - 1) + "\r\n";
 }
 

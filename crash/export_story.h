@@ -1,5 +1,6 @@
-// The export every crash test of option 2 replays: PELDRANO's work file of five
-// notices, the second deleted, written to REINGRES on drive A and then rebuilt
+// The export every crash test of option 2 replays: the story program's work
+// file of five notices, the second deleted, written to its diskette file
+// (PELDRANO's REINGRES, TORVELIS's SALARIOS) on drive A and then rebuilt
 // without the deleted one, with the operator's keys at each prompt; and the
 // check of what a crash at any moment of it may leave.
 #pragma once
@@ -32,7 +33,7 @@ class ExportKeys : public platform::Keyboard {
   bool told_ = false;
 };
 
-// PELDRANO's session on the given files, with "S" + Enter, "S" and "s" to type:
+// The story program's session on the given files, with "S" + Enter, "S" and "s" to type:
 // go on, the diskette is in, the diskette is out.
 struct ExportRig {
   ExportRig(platform::Files& files, std::function<void(const std::string&)> reached);
@@ -55,7 +56,7 @@ void PrepareExport(platform::Files& files);
 // Runs option 2 on the prepared files; reached(stage) is called as each stage completes.
 void PlayExport(platform::Files& files, const std::function<void(const std::string&)>& reached);
 
-// The bytes of a whole, correct REINGRES: four lines and the summary line.
+// The bytes of a whole, correct diskette file: four lines and the summary line.
 std::string ExpectedDiskette();
 
 // What is wrong with the work file and drive A as the next run finds them, when

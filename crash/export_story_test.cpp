@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/diskette_file.h"
 #include "crash/kill_points.h"
+#include "crash/story.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folders.h"
 
@@ -42,8 +44,8 @@ struct Prepared {
     platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
     return CheckExport(files, reached);
   }
-  std::string Work() { return Read(scratch.Sub("MOV.REI")); }
-  std::string Diskette() { return Read(scratch.Sub("A/REINGRES")); }
+  std::string Work() { return Read(scratch.Sub(StoryProgram().workFile)); }
+  std::string Diskette() { return Read(scratch.Sub("A/" + StoryProgram().disketteFile)); }
   platform::ScratchFolder scratch;
 };
 
@@ -55,7 +57,7 @@ void Play(Prepared& prepared, std::vector<std::string>& stages) {
 TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
   Prepared prepared;
   EXPECT_EQ(prepared.Work().size(), 6u * 157);
-  EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/REINGRES.$$$")));
+  EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/" + core::TemporaryDisketteName(StoryProgram().disketteFile))));
   std::vector<std::string> stages;
   Play(prepared, stages);
   EXPECT_EQ(stages, ExportStages());
@@ -67,7 +69,7 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
   EXPECT_EQ(diskette.substr(170, 22), "A123456789510000000033");
   EXPECT_EQ(diskette.substr(680), std::string(13, '*') + std::string(43, ' ') + "000004" + std::string(71, ' ') +
                                       "12400" + std::string(29, ' ') + "9\r\n");
-  EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/REINGRES.$$$")));
+  EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/" + core::TemporaryDisketteName(StoryProgram().disketteFile))));
   std::string work = prepared.Work();
   ASSERT_EQ(work.size(), 5u * 157);
   EXPECT_EQ(work.substr(46, 2), std::string("\x04\x00", 2));
@@ -85,23 +87,23 @@ TEST(ExportStory, TheCheckCatchesALostNoticeAndAPartialFileUnderTheFinalName) {
   } cases[] = {
       {"before the export", {}, [](Prepared&) {}, 0},
       {"the file missing before the operator is told", {},
-       [](Prepared& p) { fs::remove(p.scratch.Sub("A/REINGRES")); }, 0},
-      {"the file missing after", {"exported"}, [](Prepared& p) { fs::remove(p.scratch.Sub("A/REINGRES")); }, 1},
+       [](Prepared& p) { fs::remove(p.scratch.Sub("A/" + StoryProgram().disketteFile)); }, 0},
+      {"the file missing after", {"exported"}, [](Prepared& p) { fs::remove(p.scratch.Sub("A/" + StoryProgram().disketteFile)); }, 1},
       {"the file one byte short", {"exported"},
-       [](Prepared& p) { fs::resize_file(p.scratch.Sub("A/REINGRES"), 849); }, 1},
+       [](Prepared& p) { fs::resize_file(p.scratch.Sub("A/" + StoryProgram().disketteFile), 849); }, 1},
       {"the file with its last line twice", {"exported"},
-       [](Prepared& p) { Write(p.scratch.Sub("A/REINGRES"), p.Diskette() + p.Diskette().substr(680)); }, 1},
-      {"the work file gone", {}, [](Prepared& p) { fs::remove(p.scratch.Sub("MOV.REI")); }, 1},
+       [](Prepared& p) { Write(p.scratch.Sub("A/" + StoryProgram().disketteFile), p.Diskette() + p.Diskette().substr(680)); }, 1},
+      {"the work file gone", {}, [](Prepared& p) { fs::remove(p.scratch.Sub(StoryProgram().workFile)); }, 1},
       {"the rebuilt work file without its last notice", {"exported"},
-       [](Prepared& p) { fs::resize_file(p.scratch.Sub("MOV.REI"), 4 * 157); }, 1},
+       [](Prepared& p) { fs::resize_file(p.scratch.Sub(StoryProgram().workFile), 4 * 157); }, 1},
       {"the work file as captured, before the rebuild", {"exported"},
-       [](Prepared& p) { fs::rename(p.scratch.Sub("captured"), p.scratch.Sub("MOV.REI")); }, 0},
+       [](Prepared& p) { fs::rename(p.scratch.Sub("captured"), p.scratch.Sub(StoryProgram().workFile)); }, 0},
       {"the work file as captured, after the rebuild", {"exported", "rebuilt"},
-       [](Prepared& p) { fs::rename(p.scratch.Sub("captured"), p.scratch.Sub("MOV.REI")); }, 1},
+       [](Prepared& p) { fs::rename(p.scratch.Sub("captured"), p.scratch.Sub(StoryProgram().workFile)); }, 1},
   };
   for (const auto& c : cases) {
     Prepared prepared;
-    fs::copy_file(prepared.scratch.Sub("MOV.REI"), prepared.scratch.Sub("captured"));
+    fs::copy_file(prepared.scratch.Sub(StoryProgram().workFile), prepared.scratch.Sub("captured"));
     std::vector<std::string> stages;
     Play(prepared, stages);
     c.damage(prepared);

@@ -125,7 +125,7 @@ TEST(WorkFileLock, FollowsAWorkFileRemovedAndMadeAgain) {
   ASSERT_TRUE(first.workFile.Lock());
   first.workFile.Open();
   first.workFile.Close();
-  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, "MOV.REI"), platform::kOk);  // an empty file removed at start-up
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, StoryProgram().workFile), platform::kOk);  // an empty file removed at start-up
   first.workFile.Open();
   EXPECT_FALSE(Rig(theirs).workFile.Lock());
 }
@@ -136,7 +136,7 @@ TEST(WorkFileLock, EndsTheRunWhenAnotherProgramTookTheWorkFileMadeAgain) {
   Rig first(mine);
   first.vm.keyboard.Type(platform::Keys("x"));
   ASSERT_TRUE(first.workFile.Lock());
-  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, "MOV.REI"), platform::kOk);
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, StoryProgram().workFile), platform::kOk);
   Rig second(theirs);
   ASSERT_TRUE(second.workFile.Lock());
   second.workFile.Open();

@@ -81,7 +81,7 @@ std::set<std::string> Names(const std::string& directory) {
   return names;
 }
 
-TEST(TorvelisDay, CapturedNoticesReachTheDisketteAndThePaperWithoutTheDeletedOne) {
+TEST(TorvelisFromVeltram, CapturedNoticesReachTheDisketteAndThePaperWithoutTheDeletedOne) {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath("torvelis"))) << "build the programs first";
   DemoFolder folder;
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"LPT1", folder.File("listado.prn")}}));
