@@ -76,6 +76,24 @@ struct PageHeaderLayout {
 };
 std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
 
+// The total line: the program's words, then the six characters of the count.
+std::string BuildTotalLine(std::string_view words, std::string_view count);
+
+// The same routines with the program's layout bound, for the profile's hooks:
+// `.pageHeader = core::PageHeaderOf<kPageHeader>`.
+template <const PageHeaderLayout& Layout>
+std::vector<std::string> PageHeaderOf(const ReportInputs& inputs) {
+  return BuildPageHeader(Layout, inputs);
+}
+template <const DetailLayout& Layout>
+std::string DetailLineOf(int sequence, std::string_view line) {
+  return BuildDetailLine(Layout, sequence, line);
+}
+template <const std::string_view& Words>
+std::string TotalLineOf(std::string_view count) {
+  return BuildTotalLine(Words, count);
+}
+
 // The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
 std::string SalaryWithPoint(std::string_view stored);
 

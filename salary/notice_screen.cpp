@@ -56,18 +56,23 @@ constexpr core::NoticeField kFields[] = {
      .place = {.row = 15, .frame = kDateFrame}, .clearsMessageRowsAfter = true},
 };
 
+// The deletion screen labels the number, its check digit and the population
+// key as the capture screen does, two rows lower, and joins the names.
+constexpr core::DeletionLine AsOnTheCaptureScreen(const core::NoticeField& f) {
+  return {f.place.row + 2, f.labelColumn, f.label, f.stored};
+}
 constexpr core::DeletionLine kDeletionLines[] = {
-    {6, 12, "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}},
-    {7, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}},
-    {8, 3, "CLAVE UNICA DE REGISTRO POBLACIONAL", {field::kPopulationKey, field::kPopulationKeyLength}},
-    {9, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
+    AsOnTheCaptureScreen(kFields[0]),
+    AsOnTheCaptureScreen(kFields[1]),
+    AsOnTheCaptureScreen(kFields[2]),
+    {.row = 9, .labelColumn = 9, .label = "NOMBRE COMPLETO DEL ASEGURADO"},
 };
-
-constexpr core::NoticeConstant kConstants[] = {{{field::kZeros, field::kZerosLength}, "000000"}};
 
 }  // namespace
 
-const core::NoticeScreen kNoticeScreen{
-    .fields = kFields, .commonDateRow = 15, .deletionLines = kDeletionLines, .constants = kConstants};
+const core::NoticeScreen kNoticeScreen{.fields = kFields,
+                                       .commonDateRow = 15,
+                                       .deletionLines = kDeletionLines,
+                                       .constants = core::worker_notice::kConstants};
 
 }  // namespace salary

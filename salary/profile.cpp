@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "salary/notice_screen.h"
 #include "salary/record.h"
-#include "salary/report.h"
+#include "salary/listing.h"
 
 namespace salary {
 
@@ -40,12 +40,7 @@ const core::ProgramProfile& SalaryProfile() {
       .deletionOptionTitle = {2, 25, "OPCION 1: CAPTURA DE INFORMACION  "},
       .deletionSubtitle = {3, 25, "( 14 ).-  ELIMINACION DE REGISTROS"},
       .deletionDeletedLine = {14, 20, "YA FUE DADO DE BAJA"},
-      .disketteTexts = {.noNotices = {11, 11, "NO EXISTE INFORMACION CAPTURADA DE MODIFICACIONES DE SALARIO"},
-                        .insertToWrite = {16, 5, "Coloque en el Drive A el Diskette para la obtencion del archivo SALARIOS"},
-                        .removeWritten = {19, 8, "Retire del Drive A el Diskette con el archivo SALARIOS ya obtenido"},
-                        .insertToList = {4, 12, "Coloque en el Drive A el Diskette con el  archivo SALARIOS"},
-                        .noFile = {11, 18, "NO EXISTE ARCHIVO DE MODIFICACIONES DE SALARIO"},
-                        .removeUnlisted = {13, 26, "Retire el Diskette del Drive A"}},
+      .disketteTexts = core::NamedDisketteTexts("MODIFICACIONES DE SALARIO", "SALARIOS"),
       .termination = {.name = "TORVELIS",
                       .title = "AVISO DE MODIFICACION DE SALARIO",
                       .versionLine = "Programa: TORVELIS       Version: ENERO/96",
@@ -53,9 +48,9 @@ const core::ProgramProfile& SalaryProfile() {
       .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
                 .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
                 .markDeleted = core::BlankSpansOf<kDeletionMark>,
-                .pageHeader = SalaryPageHeader,
-                .detailLine = SalaryDetailLine,
-                .totalLine = SalaryTotalLine},
+                .pageHeader = core::PageHeaderOf<kPageHeader>,
+                .detailLine = core::DetailLineOf<kDetail>,
+                .totalLine = core::TotalLineOf<kTotalWords>},
   };
   return profile;
 }

@@ -22,8 +22,8 @@ inline constexpr auto& kDeletionMark = core::worker_notice::kDeletionMark;
 inline constexpr core::LinePiece kNoticeLine[] = {
     {12, {0, field::kReserved}},
     {132, {}, "07"},
-    {139, {field::kWorkerKey, field::kWorkerKeyLength}},
-    {150, {field::kPopulationKey, field::kPopulationKeyLength}},
+    field::kWorkerKeyPiece,
+    field::kPopulationKeyPiece,
 };
 
 // The rebuild copies what the operator typed: the identification, the names,
