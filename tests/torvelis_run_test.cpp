@@ -3,6 +3,8 @@
 // drive A (option 2), MOV.RAN compacted, and the listing printed from the
 // diskette (option 3) into the printer file; every file byte for byte.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <set>
@@ -132,6 +134,51 @@ TEST(TorvelisFromVeltram, CapturedNoticesReachTheDisketteAndThePaperWithoutTheDe
 
   ASSERT_TRUE(clerk.MainMenu("9"));
   EXPECT_TRUE(clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA"));
+}
+
+// SIGTERM while a second notice is half typed: the first stays, whole and
+// counted, the half-typed one is dropped, and the terminal is given back.
+TEST(TorvelisFromVeltram, SigtermMidNoticeKeepsTheStoredNoticeOnly) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
+  NoticeClerk clerk(t, TorvelisDesk());
+  ASSERT_TRUE(clerk.VeltramStartsTheProgram() && clerk.MainMenu("1") && clerk.CaptureMenu("11") &&
+              clerk.TypesHeader() && clerk.TypesNotice(kGomez));
+  std::vector<std::string> half(kLopez.begin(), kLopez.begin() + 8);  // up to the salary
+  ASSERT_TRUE(clerk.Sees(4, 43, ":[ ░░░░░░░░░░ ]"));
+  for (int row = 4; row <= 10; ++row) ASSERT_TRUE(clerk.Enter(row, 46, half[static_cast<size_t>(row - 4)]));
+  ASSERT_TRUE(clerk.Awaits(11, 46)) << "typing the salary";
+  t.TypeText("12");
+
+  kill(t.pid(), SIGTERM);
+  std::optional<int> status = t.WaitForExit();
+  ASSERT_TRUE(status) << t.Dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  EXPECT_FALSE(t.AlternateScreen());
+  EXPECT_TRUE(t.CookedMode());
+  EXPECT_EQ(FileBytes(folder.File("MOV.RAN")), Header(1) + kGomezRecord);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("SALNVO.RAN")));
+}
+
+// A second TORVELIS in the folder finds MOV.RAN in use and goes back to the
+// launcher without touching it; the first one goes on.
+TEST(TorvelisFromVeltram, SecondTorvelisInTheSameFolderIsSentBack) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
+  NoticeClerk first(t, TorvelisDesk());
+  ASSERT_TRUE(first.VeltramStartsTheProgram() && first.MainMenu("1") && first.CaptureMenu("11") &&
+              first.TypesHeader() && first.TypesNotice(kGomez));
+  const std::string before = FileBytes(folder.File("MOV.RAN"));
+
+  PtyTerminal second(ProgramPath("torvelis"), folder.path(), StandardEnvironment());
+  ASSERT_TRUE(second.WaitFor([&] { return second.Text(11, 1).find("MOV.RAN") != std::string::npos; }))
+      << second.Dump();
+  second.Type(kEnter);
+  ASSERT_TRUE(second.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << second.Dump();
+  EXPECT_EQ(FileBytes(folder.File("MOV.RAN")), before);
+
+  ASSERT_TRUE(first.TypesNotice(kLopez));
+  EXPECT_EQ(FileBytes(folder.File("MOV.RAN")), Header(2) + kGomezRecord + kLopezRecord);
 }
 
 }  // namespace
