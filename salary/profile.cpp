@@ -3,7 +3,7 @@
 #include "platform/cp437.h"
 #include "salary/notice_screen.h"
 #include "salary/record.h"
-#include "salary/listing.h"
+#include "salary/report.h"
 
 namespace salary {
 
