@@ -239,6 +239,19 @@ TEST(TorvelisScreens, ShowEachTextAtItsPlace) {
   }
 }
 
+// TORVELIS asks "LA MISMA FECHA" without the beep that comes before most
+// questions: storing the header and asking sound nothing.
+TEST(TorvelisScreens, AskForACommonDateWithoutABeep) {
+  TestSession atConfirmation(SalaryProfile(), Keys("11\rS\r") + Keys(Shown("1234567890\r3\rempresa peña sa\r12400\r")));
+  atConfirmation.OpenWorkFile();
+  EXPECT_FALSE(Menu(atConfirmation));
+  TestSession atCommonDate(SalaryProfile(), kNewHeader);
+  atCommonDate.OpenWorkFile();
+  EXPECT_FALSE(Menu(atCommonDate));
+  ASSERT_EQ(atCommonDate.At(14, 15, 27), "LA MISMA FECHA ? [S/N] :[ ]") << atCommonDate.vm.screen.Dump();
+  EXPECT_EQ(atCommonDate.vm.screen.bells, atConfirmation.vm.screen.bells);
+}
+
 struct StoreCase {
   const char* behaviour;
   KeyScript keys;

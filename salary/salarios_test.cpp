@@ -189,6 +189,16 @@ TEST(SalariosFile, AllNoticesDeletedLeaveTheSummaryAloneAndAHeaderOnlyWorkFile) 
   EXPECT_EQ(run.workFile, Header(0));
 }
 
+// A work file cut in its second notice, whose header counts three: the one
+// whole notice is written and counted, and the rebuilt file holds it alone.
+TEST(SalariosFile, AWorkFileCutShortIsReadAsFarAsItsWholeRecordsGo) {
+  const Notice whole{.ssn = "5555555555"}, cut{.ssn = "6666666666"};
+  Outcome run = ExportAndList(Header(3) + whole.Record() + cut.Record().substr(0, 100));
+  EXPECT_EQ(run.diskette, whole.Line() + "\r\n" + Summary(1) + "\r\n");
+  EXPECT_EQ(run.workFile, Header(1) + whole.Rebuilt());
+  EXPECT_EQ(run.paper, PageHeader(1) + whole.Detail(1) + "\r\n" + Total(1));
+}
+
 // A stored zero salary is listed as thirteen spaces; a notice without a
 // population key or a worker key has spaces in their places.
 TEST(SalariosListing, ZeroSalaryAndMissingKeysPrintAsSpaces) {
