@@ -7,37 +7,29 @@
 // Input: one byte that picks the program (even: PELDRANO, odd: TORVELIS), then
 // the work file's bytes.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/diskette_file.h"
 #include "core/records.h"
-#include "core/session.h"
-#include "platform/virtual/virtual_machine.h"
+#include "core/test_session.h"
 #include "reentry/profile.h"
 #include "salary/profile.h"
 
-namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#define REQUIRE(condition)          \
+  do {                              \
+    if (!(condition)) __builtin_trap(); \
+  } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const core::ProgramProfile& profile = data[0] % 2 == 0 ? reentry::ReentryProfile() : salary::SalaryProfile();
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-
   // "S" and Enter to write the file, the diskette put in, and taken out.
-  platform::VirtualMachine vm(platform::Keys("S\rSS"));
-  console::Console console(vm.screen, vm.keyboard);
-  recovery::Recovery recovery(console, vm.machine, profile.termination);
-  core::WorkFile workFile(vm.files, recovery, profile.workFile, profile.rebuildFile);
-  core::CaptureSession session(vm.machine, console, profile, recovery, workFile);
-  vm.files.Contents(platform::Place::kCurrentDirectory, profile.workFile) = bytes;
+  core::test::TestSession t(profile, platform::Keys("S\rSS"));
+  platform::VirtualMachine& vm = t.vm;
+  t.OpenWorkFile(bytes);
+  t.workFile.Close();
 
   // What the file holds: its header and its whole notice records up to the count.
   const int records = static_cast<int>(bytes.size() / core::kRecordLength);
@@ -52,37 +44,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!core::IsDeleted(notice)) live.push_back(notice);
   }
 
-  session.recordCount = workFile.Open();
-  workFile.Close();
   try {
-    core::DisketteFileProcedure(session);
+    core::DisketteFileProcedure(t.session);
   } catch (const platform::ProgramEnded&) {
     return 0;  // no header to write from: the screen waits for one more key
   }
   if (records == 0) return 0;
 
-  Require(vm.files.Has(platform::Place::kDriveA, profile.disketteFile));
+  REQUIRE(vm.files.Has(platform::Place::kDriveA, profile.disketteFile));
   const std::string& diskette = vm.files.Contents(platform::Place::kDriveA, profile.disketteFile);
-  Require(diskette.size() == (live.size() + 1) * 170);
+  REQUIRE(diskette.size() == (live.size() + 1) * 170);
   for (size_t i = 0; i <= live.size(); ++i) {
     const std::string line = diskette.substr(i * 170, 168);
-    Require(diskette.compare(i * 170 + 168, 2, "\r\n") == 0);
-    Require(line.back() == '9');
-    Require(line.compare(133, 5, header.guideFirst + header.guideSecond) == 0);
-    if (i < live.size()) Require(line.compare(11, 10, live[i].bytes, 0, 10) == 0);
+    REQUIRE(diskette.compare(i * 170 + 168, 2, "\r\n") == 0);
+    REQUIRE(line.back() == '9');
+    REQUIRE(line.compare(133, 5, header.guideFirst + header.guideSecond) == 0);
+    if (i < live.size()) REQUIRE(line.compare(11, 10, live[i].bytes, 0, 10) == 0);
   }
   const std::string count = std::to_string(live.size());
-  Require(diskette.compare(live.size() * 170, 13, std::string(13, '*')) == 0);
-  Require(diskette.compare(live.size() * 170 + 62 - count.size(), count.size(), count) == 0);
+  REQUIRE(diskette.compare(live.size() * 170, 13, std::string(13, '*')) == 0);
+  REQUIRE(diskette.compare(live.size() * 170 + 62 - count.size(), count.size(), count) == 0);
 
   const std::string& rebuilt = vm.files.Contents(platform::Place::kCurrentDirectory, profile.workFile);
-  Require(rebuilt.size() == (live.size() + 1) * core::kRecordLength);
+  REQUIRE(rebuilt.size() == (live.size() + 1) * core::kRecordLength);
   for (size_t i = 0; i < live.size(); ++i) {
     core::Record copied;
     copied.bytes = rebuilt.substr((i + 1) * core::kRecordLength, core::kRecordLength);
     core::Record expected;
     profile.hooks.rebuildCopy(live[i], expected);
-    Require(copied == expected);
+    REQUIRE(copied == expected);
   }
   return 0;
 }
