@@ -1,7 +1,9 @@
 // How much the console costs: the processor time a program uses while it waits
-// for a key, the bytes the terminal receives for one keystroke, and how long a
-// program takes from exec to its first full screen. Runs the real VELTRAM in a
-// pseudo-terminal; build the programs first.
+// for a key; the bytes the terminal receives for a first full screen, next to
+// what a trivial program writing the same screen once sends, and for single
+// keys typed into a field; and how long a program takes from exec to its first
+// full screen. Runs the real VELTRAM and PELDRANO in a pseudo-terminal; build
+// the programs first.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/terminal.h"
+#include "platform/machine.h"
 #include "tests/pty_terminal.h"
 
 namespace {
@@ -73,31 +75,113 @@ void IdleCpu(const harness::DemoFolder& folder) {
               100.0 * cpuMs / 1000.0 / seconds);
 }
 
-void KeystrokeBytesByEncoder() {
-  platform::AnsiRenderer renderer(false);
-  renderer.PlaceCursor(14, 50);
-  renderer.ShapeCursor({true, 7, 9});
-  std::string first = renderer.Render();
-  renderer.PutCell(14, 50, '3', platform::kNormalAttribute);
-  renderer.PlaceCursor(14, 51);
-  std::string one = renderer.Render();
-  std::printf("encoder, full screen: %zu bytes\n", first.size());
-  std::printf("encoder, one changed cell and the cursor moved on: %zu bytes: %s\n", one.size(), Escaped(one).c_str());
+// What a trivial program that knows the screen sends to draw it once: every
+// row as a move and its 80 cells, the colour set where it changes. With
+// `cut`, a clear first and each row only up to its last cell that is not a
+// blank in the normal colour.
+size_t RawScreenBytes(const harness::PtyTerminal& t, bool cut) {
+  std::string out = cut ? "\x1b[0;37;40m\x1b[2J" : "";
+  bool bright = false;
+  for (int row = 1; row <= platform::kRows; ++row) {
+    int last = platform::kColumns;
+    if (cut)
+      while (last > 0 && t.Text(row, last, 1) == " " && !t.Highlighted(row, last)) --last;
+    if (last == 0) continue;
+    out += "\x1b[" + std::to_string(row) + ";1H";
+    for (int column = 1; column <= last; ++column) {
+      if (t.Highlighted(row, column) != bright || (row == 1 && column == 1)) {
+        bright = t.Highlighted(row, column);
+        out += bright ? "\x1b[0;1;97;40m" : "\x1b[0;37;40m";
+      }
+      out += t.Text(row, column, 1);
+    }
+  }
+  return out.size();
 }
 
-void KeystrokeBytesForReal(const harness::DemoFolder& folder) {
+// Lets the program's output come to rest: a little longer than it takes to answer.
+void Settle(harness::PtyTerminal& t) { t.WaitFor([] { return false; }, 150ms); }
+
+bool WaitingAt(harness::PtyTerminal& t, int row, int column) {
+  return t.WaitFor([&] { return t.CursorRow() == row && t.CursorColumn() == column && t.CursorVisible(); });
+}
+
+// The bytes the terminal receives for one key, once the program waits again.
+std::string Answer(harness::PtyTerminal& t, std::string_view key) {
+  size_t before = t.Received().size();
+  t.Type(key);
+  Settle(t);
+  return t.Received().substr(before);
+}
+
+void PrintScreen(const char* name, size_t bytes, const harness::PtyTerminal& t) {
+  size_t floor = RawScreenBytes(t, false), cut = RawScreenBytes(t, true);
+  std::printf("%s: %zu bytes; a raw program writing its 25 full lines once: %zu (ratio %.2f); "
+              "the same with blank row ends left out: %zu (ratio %.2f)\n",
+              name, bytes, floor, static_cast<double>(bytes) / static_cast<double>(floor), cut,
+              static_cast<double>(bytes) / static_cast<double>(cut));
+}
+
+void PrintKey(const char* name, const std::string& bytes) {
+  std::printf("%s: %zu bytes: %s\n", name, bytes.size(), Escaped(bytes).c_str());
+}
+
+// VELTRAM's first screen, then PELDRANO's notice screen as it comes up after
+// the employer header, and keys typed into its paternal surname.
+void ScreensAndKeystrokes(const harness::DemoFolder& folder) {
   harness::PtyTerminal t(harness::ProgramPath("veltram"), folder.path(), harness::StandardEnvironment());
-  if (!t.WaitFor([&] { return BannerDrawn(t) && t.CursorRow() == 14 && t.CursorColumn() == 50; })) {
-    std::printf("keystroke: VELTRAM did not reach its option line\n");
+  if (!t.WaitFor([&] { return BannerDrawn(t); }) || !WaitingAt(t, 14, 50)) {
+    std::printf("screens: VELTRAM did not reach its option line\n");
     return;
   }
-  t.WaitFor([] { return false; }, 100ms);  // let the first screen settle
+  Settle(t);
+  PrintScreen("VELTRAM, first full screen", t.Received().size(), t);
+
+  // The keys of a clerk starting a capture, each once the program waits for it.
+  const struct {
+    int row, column;
+    std::string_view keys;
+  } steps[] = {
+      {14, 50, "3\r"}, {20, 58, "1\r"}, {18, 58, "11\r"}, {20, 60, "S\r"},
+      {7, 41, "1234567890\r"}, {8, 41, "3\r"}, {9, 41, "PATRON\r"}, {10, 41, "12405\r"},
+      {11, 40, "S"}, {14, 40, ""},
+  };
+  for (const auto& step : steps) {
+    if (!WaitingAt(t, step.row, step.column)) {
+      std::printf("screens: PELDRANO did not wait at %d,%d\n", step.row, step.column);
+      return;
+    }
+    for (char c : step.keys) t.Type(std::string_view(&c, 1));
+  }
+  Settle(t);
+  std::string notice = Answer(t, "N");  // not one movement date for all: the notice screen
+  if (!t.WaitForText(4, 43, ":[ ░░░░░░░░░░ ]") || !WaitingAt(t, 4, 46)) {
+    std::printf("screens: PELDRANO did not show its notice screen\n");
+    return;
+  }
+  PrintScreen("PELDRANO, notice screen after the employer header", notice.size(), t);
+  // A resize makes the program paint the whole screen from nothing.
   size_t before = t.Received().size();
-  t.Type("3");
-  t.WaitForText(14, 50, "3");
-  t.WaitFor([] { return false; }, 100ms);
-  std::string answer = t.Received().substr(before);
-  std::printf("VELTRAM, one digit typed at the option line: %zu bytes: %s\n", answer.size(), Escaped(answer).c_str());
+  t.Resize(26, 80);
+  Settle(t);
+  PrintScreen("PELDRANO, notice screen repainted whole after a resize", t.Received().size() - before, t);
+
+  for (std::string_view keys : {"1234567890\r", "3\r", "\r"}) {
+    for (char c : keys) t.Type(std::string_view(&c, 1));
+    Settle(t);
+  }
+  if (!WaitingAt(t, 7, 46)) {
+    std::printf("keystrokes: PELDRANO did not reach the paternal surname\n");
+    return;
+  }
+  for (char c : std::string_view("GOMEZ")) t.Type(std::string_view(&c, 1));
+  Settle(t);
+  PrintKey("cursor-left in a field", Answer(t, harness::kLeft));
+  Answer(t, harness::kLeft);
+  PrintKey("typed character, insert mode, middle of a field", Answer(t, "x"));
+  PrintKey("Ins (to overwrite mode)", Answer(t, harness::kInsert));
+  PrintKey("typed character, overwrite mode", Answer(t, "y"));
+  if (t.Text(7, 46, 6) != "GOMXYZ") std::printf("keystrokes: the field shows \"%s\"\n", t.Text(7, 46, 6).c_str());
 }
 
 void TimeToFirstScreen(const harness::DemoFolder& folder) {
@@ -123,8 +207,7 @@ void TimeToFirstScreen(const harness::DemoFolder& folder) {
 int main() {
   harness::DemoFolder folder;
   IdleCpu(folder);
-  KeystrokeBytesByEncoder();
-  KeystrokeBytesForReal(folder);
+  ScreensAndKeystrokes(folder);
   TimeToFirstScreen(folder);
   return 0;
 }

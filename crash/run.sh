@@ -11,12 +11,20 @@
 #              lost and never a partial file under the final name on drive A.
 #
 #   crash/run.sh [BUILD_DIR]       (default: build under the repository)
-# Needs python3 and strace. Exits 0 only when both stories report nothing.
+# Needs python3, strace and the explorer itself, which lives outside the
+# repository: in ../shared/tools/crash-explorer beside the checkout, or where
+# CRASH_EXPLORER says. Without it the stories are not run, which is said in
+# one line, and the exit status is 0: a clone on its own still passes its
+# tests. Otherwise exits 0 only when both stories report nothing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${1:-$root/build}
 explorer=${CRASH_EXPLORER:-$root/../shared/tools/crash-explorer}
+if [ ! -f "$explorer/record.py" ] || [ ! -f "$explorer/check.py" ]; then
+  echo "crash explorer not found in $explorer (set CRASH_EXPLORER to run its stories): skipped"
+  exit 0
+fi
 workload=$build/bin/crash_workload
 [ -x "$workload" ] || { echo "build crash_workload first (ninja -C $build crash_workload)" >&2; exit 2; }
 

@@ -3,9 +3,10 @@
 #include "launcher/launcher.h"
 #include "platform/linux/linux_machine.h"
 
-int main() {
-  return platform::RunOnLinux([](platform::Machine& m) {
-    console::Console console(m.screen, m.keyboard);
-    return launcher::RunLauncher(m, console);
-  });
+int main(int argc, char** argv) {
+  return platform::RunOnLinux(argc, argv, "Menú principal del sistema de avisos: inicia los demás programas.",
+                              [](platform::Machine& m) {
+                                console::Console console(m.screen, m.keyboard);
+                                return launcher::RunLauncher(m, console);
+                              });
 }

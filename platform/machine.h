@@ -123,6 +123,10 @@ class Printer {
   virtual int BeginJob() = 0;
   virtual int Write(std::string_view bytes) = 0;
   virtual int EndJob() = 0;
+  // The printer's own words on why the last call that returned a code failed
+  // (a print server's reason, say), as one line of CP437 text of at most 80
+  // characters; empty when the printer has nothing to add to the code.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 class Programs {

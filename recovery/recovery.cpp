@@ -65,9 +65,22 @@ void Recovery::ErrorRecovery(int code, int statement) {
     Terminate(code, statement);
   }
   console_.Write(request);
+  std::string reason = IsPrinterFailure(code) ? machine_.printer.FailureReason() : std::string();
+  ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);
   console::ClearRow(console_, 23);
+  if (!reason.empty()) ShowReason(std::string(platform::kColumns, ' '));
+}
+
+// Row 24, under the request: what a printer that can say why it failed says
+// (a print server's reason), so that the operator knows what to fix. The
+// cursor stays where the request left it.
+void Recovery::ShowReason(const std::string& reason) {
+  if (reason.empty()) return;
+  int row = console_.Row(), column = console_.Column();
+  console::WriteAt(console_, 24, 1, std::string_view(reason).substr(0, platform::kColumns));
+  console_.MoveCursor(row, column);
 }
 
 void Recovery::Terminate(int code, int statement) {

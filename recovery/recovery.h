@@ -33,6 +33,8 @@ class Recovery {
   [[noreturn]] void Terminate(int code, int statement);
 
  private:
+  void ShowReason(const std::string& reason);
+
   console::Console& console_;
   platform::Machine& machine_;
   TerminationTexts texts_;

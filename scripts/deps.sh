@@ -4,11 +4,15 @@ build_packages=(
   cmake ninja-build g++ pkg-config   # the build
   libgtest-dev libgmock-dev          # GoogleTest (the build finds it even for the programs alone)
   libvterm-dev                       # terminal emulator behind the end-to-end tests
-  libhpdf-dev                        # PDF listings
+  libhpdf-dev fonts-dejavu-core      # PDF listings, with the monospaced font they embed
+  libcups2-dev                       # printing to CUPS queues
 )
 test_packages=(
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
   strace python3                     # the crash explorer records file operations
+  cups-daemon cups-client            # a private print server for the printer tests
+  poppler-utils                      # reads the PDF listings back (pdffonts, pdftotext)
+  dpkg-dev file tmux                 # the package test: the .deb's dependencies, a run of what it unpacks
 )
 
 # ensure_packages NAME...: installs or names the missing ones of those given.

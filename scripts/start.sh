@@ -3,11 +3,17 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
+# A first build takes about a minute: say what is going on meanwhile.
+say() { printf 'start.sh: %s\n' "$*"; }
+say "checking the Debian packages the build needs"
 ensure_packages "${build_packages[@]}"
+say "configuring the build in $top/build"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$top/build" --quiet veltram zizod peldrano torvelis custaven
+say "building the five programs (about a minute the first time, seconds after)"
+ninja -C "$top/build" veltram zizod peldrano torvelis custaven
 demo="$top/demo"
 mkdir -p "$demo/A"
+say "starting veltram in $demo (drive A is $demo/A)"
 # The programs start each other from the folder they were built in; the work
 # files, drive A and the printer file live in the demo folder.
 cd "$demo"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file and the export,
-# then a short fuzz run.
+# the package test, then a short fuzz run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -13,8 +13,11 @@ ninja -C "$top/build"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 
 # Every crash and power-cut state of the work file's and the export's file
-# operations must keep every stored notice.
+# operations must keep every stored notice (where the explorer is at hand).
 sh "$top/crash/run.sh" "$top/build"
+
+# The .deb holds what it should and its programs run from where it unpacks.
+sh "$top/packaging/package_test.sh" "$top/build"
 
 cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 ninja -C "$top/build-sanitize"

@@ -1,8 +1,11 @@
 // CUSTAVEN: termination notices.
 #include "core/program.h"
 #include "platform/linux/linux_machine.h"
+#include "platform/linux/printer.h"
 #include "termination/profile.h"
 
-int main() {
-  return platform::RunOnLinux([](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); });
+int main(int argc, char** argv) {
+  return platform::RunOnLinux(argc, argv, "Avisos de baja de trabajadores: captura, archivo para diskette y listado.",
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); },
+                              platform::MakePrinter);
 }

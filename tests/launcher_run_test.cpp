@@ -136,7 +136,7 @@ TEST_F(LauncherRun, FiveEndsTheSystemWithTheTerminalRestored) {
   EXPECT_FALSE(t.AlternateScreen()) << "back on the main screen";
   EXPECT_TRUE(t.CursorVisible());
   EXPECT_TRUE(t.CookedMode()) << "line editing, echo and signals back for the shell";
-  EXPECT_TRUE(t.Received().ends_with("\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l"))
+  EXPECT_TRUE(t.Received().ends_with(kGivenBack))
       << "attributes reset, cursor shape and cursor back, main screen, nothing after";
 }
 

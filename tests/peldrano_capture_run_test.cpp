@@ -151,7 +151,7 @@ TEST_F(PeldranoCapture, TerminalClosedMidNoticeKeepsTheStoredNoticesOnly) {
     } else {
       kill(t.pid(), SIGHUP);
       status = t.WaitForExit();
-      EXPECT_TRUE(t.Received().ends_with("\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l"))
+      EXPECT_TRUE(t.Received().ends_with(kGivenBack))
           << "colours, cursor and main screen given back last";
       EXPECT_FALSE(t.AlternateScreen());
       EXPECT_TRUE(t.CookedMode());

@@ -50,10 +50,13 @@ struct EnvironmentBlock {
   std::vector<char*> pointers;
 };
 
-[[noreturn]] void ExecProgram(const std::string& program, const std::string& directory, EnvironmentBlock& env) {
+[[noreturn]] void ExecProgram(const std::string& program, const std::string& directory, EnvironmentBlock& env,
+                              std::vector<std::string> extra) {
   if (chdir(directory.c_str()) != 0) _exit(126);
   std::string name = program.substr(program.rfind('/') + 1);
-  char* arguments[] = {name.data(), nullptr};
+  std::vector<char*> arguments = {name.data()};
+  for (std::string& argument : extra) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
   // The test runner may have blocked or ignored signals; the program starts clean.
   sigset_t none;
   sigemptyset(&none);
@@ -61,7 +64,7 @@ struct EnvironmentBlock {
   for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
   rlimit noCore{0, 0};  // crash tests leave no core files behind
   setrlimit(RLIMIT_CORE, &noCore);
-  execve(program.c_str(), arguments, env.pointers.data());
+  execve(program.c_str(), arguments.data(), env.pointers.data());
   _exit(127);
 }
 
@@ -131,7 +134,7 @@ const VTermScreenCallbacks kCallbacks = {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::string& program, const std::string& directory, const Environment& environment,
-                         int rows, int columns) {
+                         int rows, int columns, const std::vector<std::string>& arguments) {
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
@@ -144,7 +147,7 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::string& director
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ == 0) ExecProgram(program, directory, env);
+  if (pid_ == 0) ExecProgram(program, directory, env, arguments);
   if (pid_ < 0) std::abort();
   slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -292,7 +295,7 @@ void PtyTerminal::HangUp() {
 }
 
 PlainRun RunWithoutTerminal(const std::string& program, const std::string& directory,
-                            const Environment& environment) {
+                            const Environment& environment, const std::vector<std::string>& arguments) {
   EnvironmentBlock env(environment);
   int output[2], errors[2];
   if (pipe(output) != 0 || pipe(errors) != 0) std::abort();
@@ -304,7 +307,7 @@ PlainRun RunWithoutTerminal(const std::string& program, const std::string& direc
     dup2(errors[1], 2);
     // No controlling terminal either, so /dev/tty cannot be reached behind stdin's back.
     setsid();
-    ExecProgram(program, directory, env);
+    ExecProgram(program, directory, env, arguments);
   }
   close(output[1]);
   close(errors[1]);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -28,6 +29,10 @@ inline constexpr std::string_view kLeft = "\x1b[D";
 inline constexpr std::string_view kRight = "\x1b[C";
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kBackspace = "\x7f";
+
+// What a program sends last when it gives the terminal back to the shell:
+// colours, cursor shape and visibility, cursor colour, keypad mode, main screen.
+inline constexpr std::string_view kGivenBack = "\x1b[0m\x1b[0 q\x1b[?25h\x1b]112\x1b\\\x1b[?1l\x1b>\x1b[?1049l";
 
 // Where the programs under test were built.
 std::string ProgramPath(std::string_view name);
@@ -54,9 +59,10 @@ Environment StandardEnvironment(const Environment& extra = {});
 
 class PtyTerminal {
  public:
-  // Starts the program in `directory` on a pseudo-terminal of rows x columns.
+  // Starts the program in `directory` on a pseudo-terminal of rows x columns,
+  // with `arguments` after its name.
   PtyTerminal(const std::string& program, const std::string& directory, const Environment& environment,
-              int rows = 25, int columns = 80);
+              int rows = 25, int columns = 80, const std::vector<std::string>& arguments = {});
   ~PtyTerminal();  // kills the program if it still runs
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -123,6 +129,6 @@ struct PlainRun {
   std::string errors;
 };
 PlainRun RunWithoutTerminal(const std::string& program, const std::string& directory,
-                            const Environment& environment);
+                            const Environment& environment, const std::vector<std::string>& arguments = {});
 
 }  // namespace harness

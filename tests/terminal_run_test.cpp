@@ -36,6 +36,30 @@ TEST(TerminalRun, UnusableTermGivesOneLineAndFailure) {
   }
 }
 
+// A terminal that is not UTF-8 would show the frames and accents broken: the
+// program says what to set, on one line, and leaves the terminal alone.
+TEST(TerminalRun, TerminalThatIsNotUtf8GivesOneLineAndFailure) {
+  static const struct {
+    Environment locale;
+    std::string_view line;
+  } cases[] = {
+      {{{"LANG", "C"}}, "veltram: LANG=C is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+      {{{"LANG", "es_MX.UTF-8"}, {"LC_ALL", "es_MX"}},
+       "veltram: LC_ALL=es_MX is not UTF-8: set LC_ALL=C.UTF-8 and use a UTF-8 terminal"},
+      {{{"LANG", std::nullopt}}, "veltram: no locale is set: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+  };
+  for (const auto& c : cases) {
+    DemoFolder folder;
+    PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment(c.locale));
+    std::optional<int> status = t.WaitForExit();
+    EXPECT_TRUE(ExitedWith(status, 1)) << c.line;
+    EXPECT_TRUE(t.Text(1, 1).starts_with(c.line)) << t.Dump();
+    EXPECT_EQ(t.Received().find('\x1b'), std::string::npos) << "the terminal was left alone";
+    EXPECT_EQ(t.Received().find('\n'), t.Received().size() - 1) << "one line";
+    EXPECT_TRUE(t.CookedMode());
+  }
+}
+
 class VeltramRun : public testing::Test {
  protected:
   void SetUp() override {
@@ -54,7 +78,7 @@ class VeltramRun : public testing::Test {
     EXPECT_FALSE(t_->AlternateScreen());
     EXPECT_TRUE(t_->CursorVisible());
     EXPECT_TRUE(t_->CookedMode());
-    EXPECT_TRUE(t_->Received().ends_with("\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l")) << t_->Dump();
+    EXPECT_TRUE(t_->Received().ends_with(kGivenBack)) << t_->Dump();
   }
 
   DemoFolder folder_;
@@ -75,6 +99,30 @@ TEST_F(VeltramRun, KeysArriveAsKeysNotAsTheirBytes) {
   EXPECT_TRUE(t.WaitForText(14, 50, " ")) << t.Dump();
   EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
   ExpectRestored();
+}
+
+// The keypad in application mode (so that st sends Ins and Del as keys) and
+// a cursor drawn in light grey, whatever the terminal's own colours; both
+// given back at the end.
+TEST_F(VeltramRun, KeypadModeAndCursorColourSetAtStartAndGivenBackAtExit) {
+  PtyTerminal& t = *t_;
+  EXPECT_TRUE(t.Received().starts_with("\x1b[?1049h\x1b[?1h\x1b=\x1b]12;rgb:aa/aa/aa\x1b\\")) << t.Dump();
+  EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
+  ExpectRestored();
+}
+
+// The Linux console draws its cursor from the cell and has no cursor colour
+// sequence: it is sent none.
+TEST(TerminalRun, LinuxConsoleGetsTheKeypadModeButNoCursorColour) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"TERM", "linux"}}));
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << t.Dump();
+  EXPECT_TRUE(t.Received().starts_with("\x1b[?1049h\x1b[?1h\x1b=")) << t.Dump();
+  t.TypeText("5");
+  t.Type(kEnter);
+  EXPECT_TRUE(ExitedWith(t.WaitForExit(), 0)) << t.Dump();
+  EXPECT_EQ(t.Received().find("\x1b]"), std::string::npos) << "an OSC reached the console";
+  EXPECT_TRUE(t.Received().ends_with("\x1b[0m\x1b[?0c\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l")) << t.Dump();
 }
 
 TEST_F(VeltramRun, TerminationSignalGivesTheTerminalBackAndEndsAsThatSignal) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 
 #include "platform/device_codes.h"
@@ -80,12 +81,17 @@ std::string SiblingProgramPath(std::string_view self, std::string_view programNa
 int ExecPrograms::Start(std::string_view programName) {
   std::string path = SiblingProgramPath(SelfPath(), programName);
   // Checked before the terminal is handed over, so a missing program costs no flicker.
-  if (path.empty() || access(path.c_str(), X_OK) != 0) return kProgramNotFound;
+  if (path.empty() || access(path.c_str(), X_OK) != 0) {
+    lastFailure_ = "cannot start " + std::string(programName) + ": " +
+                   (path.empty() ? std::string("not a program name") : path + ": " + std::strerror(errno));
+    return kProgramNotFound;
+  }
   screen_.Flush();
   std::string name = path.substr(path.rfind('/') + 1);
   char* arguments[] = {name.data(), nullptr};
   terminal_.HandOver();
   execv(path.c_str(), arguments);
+  lastFailure_ = "cannot start " + std::string(programName) + ": " + path + ": " + std::strerror(errno);
   terminal_.TakeBack();
   screen_.Redraw();
   return kProgramNotFound;

@@ -58,11 +58,14 @@ class ExecPrograms : public Programs {
   // Shows the screen and reads no key until the process is ended from
   // outside, by a hang-up or by Ctrl+C.
   [[noreturn]] void Halt() override;
+  // Why the last start failed, as one line for standard error; "" if none did.
+  const std::string& LastFailure() const { return lastFailure_; }
 
  private:
   TtySession& terminal_;
   TerminalScreen& screen_;
   TerminalKeyboard& keyboard_;
+  std::string lastFailure_;
 };
 
 }  // namespace platform

@@ -100,6 +100,13 @@ uint8_t NumberedKey(uint8_t final, const Parameters& p) {
 std::string CsiKey(std::string_view parameters, uint8_t final) {
   Parameters p = Parse(parameters);
   if (!p.valid) return ExtendedKey(kUnknownKey);
+  // st, when its keypad is not in application mode, sends Ins as "set insert
+  // mode" (CSI 4 h, CSI 4 l with Shift) and Del as "delete character" (CSI P):
+  // sequences a terminal is sent, never one that stands for another key. That
+  // takes CSI P without parameters from F1, which no common terminal sends
+  // bare (F1 is SS3 P); with modifiers (xterm's Ctrl+F1 is CSI 1;5P) it stays F1.
+  if ((final == 'h' || final == 'l') && parameters == "4") return ExtendedKey(kInsert);
+  if (final == 'P' && parameters.empty()) return ExtendedKey(kDelete);
   if (final == '~' || final == '^' || final == '$' || final == '@') return ExtendedKey(NumberedKey(final, p));
   if (p.number != 1) return ExtendedKey(kUnknownKey);
   return ExtendedKey(LetterKey(final, p));

@@ -81,6 +81,21 @@ TEST(KeyDecoder, EditingKeysInEveryEncoding) {
   });
 }
 
+// st outside application keypad mode sends Ins and Del as the sequences that
+// would set insert mode and delete a character.
+TEST(KeyDecoder, StInsertAndDeleteOutsideApplicationMode) {
+  RunTable({
+      {"Ins, st", "\x1b[4h", {Ext(kInsert)}},
+      {"Shift+Ins, st", "\x1b[4l", {Ext(kInsert)}},
+      {"Del, st", "\x1b[P", {Ext(kDelete)}},
+      {"Del twice, st", "\x1b[P\x1b[P", {Ext(kDelete), Ext(kDelete)}},
+      {"Ctrl+F1 keeps its meaning", "\x1b[1;5P", {Ext(kF1)}},
+      {"Shift+F1 keeps its meaning", "\x1b[1;2P", {Ext(kF1)}},
+      {"other modes are no keys", "\x1b[20h", {Ext(kUnknownKey)}},
+      {"a private mode is no key", "\x1b[?4h", {Ext(kUnknownKey)}},
+  });
+}
+
 TEST(KeyDecoder, ModifiedKeysGiveTheirBaseKeyOrTheCtrlCode) {
   RunTable({
       {"Ctrl+Left", "\x1b[1;5D", {Ext(kCtrlLeft)}},

@@ -3,12 +3,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/linux/printer.h"
+#include "platform/device_codes.h"
+#include "platform/linux/command_line.h"
+#include "platform/linux/locale_check.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
+// The printer of a program that never prints.
+class NoPrinter : public Printer {
+ public:
+  int BeginJob() override { return kDeviceTimeout; }
+  int Write(std::string_view) override { return kDeviceTimeout; }
+  int EndJob() override { return kDeviceTimeout; }
+};
+
+}  // namespace
+
+std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error, const PrinterMaker& makePrinter) {
   std::optional<Date> today;
   // An empty TODAY (TODAY= on a command line) is no pin, as if it were unset.
   if (const char* pinned = std::getenv("TODAY"); pinned != nullptr && *pinned != '\0') {
@@ -18,18 +32,22 @@ std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error) {
       return nullptr;
     }
   }
+  // Before the terminal is touched: a refusal leaves it as it was.
+  if (error = LocaleRefusal(); !error.empty()) return nullptr;
   std::unique_ptr<TtySession> terminal = TtySession::Open(error);
   if (!terminal) return nullptr;
-  return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today));
+  std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
+  return std::unique_ptr<LinuxMachine>(new LinuxMachine(std::move(terminal), today, std::move(printer)));
 }
 
-LinuxMachine::LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today)
+LinuxMachine::LinuxMachine(std::unique_ptr<TtySession> terminal, std::optional<Date> today,
+                           std::unique_ptr<Printer> printer)
     : terminal_(std::move(terminal)),
       screen_(*terminal_),
       keyboard_(*terminal_, screen_),
       clock_(screen_, today),
       speaker_(screen_, clock_),
-      printer_(MakePrinter()),
+      printer_(std::move(printer)),
       programs_(*terminal_, screen_, keyboard_),
       machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
 
@@ -38,14 +56,31 @@ LinuxMachine::~LinuxMachine() {
   terminal_->Restore();
 }
 
-int RunOnLinux(const std::function<int(Machine&)>& program) {
+int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
+               const PrinterMaker& makePrinter) {
+  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary);
+  if (!answer.run) {
+    std::fputs(answer.output.c_str(), stdout);
+    std::fputs(answer.errors.c_str(), stderr);
+    // An answer that did not arrive (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
+                   std::strerror(errno));
+      return 1;
+    }
+    return answer.status;
+  }
   std::string error;
-  std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error);
+  std::unique_ptr<LinuxMachine> real = LinuxMachine::Create(error, makePrinter);
   if (!real) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return 1;
   }
-  return program(real->machine());
+  int result = program(real->machine());
+  std::string reason = result != 0 ? real->FailureReason() : "";
+  real.reset();  // the terminal is given back before the line is written
+  if (!reason.empty()) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+  return result;
 }
 
 }  // namespace platform

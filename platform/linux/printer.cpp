@@ -7,10 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/device_codes.h"
 #include "platform/linux/errors.h"
-#include "platform/linux/printer_lp.h"
+#include "platform/linux/printer_cups.h"
 #include "platform/linux/printer_pdf.h"
 
 namespace platform {
@@ -82,10 +83,15 @@ int FilePrinter::EndJob() {
   return kOk;
 }
 
-// "lp:QUEUE" (or "lp:" for the default queue) is a CUPS queue; a path ending
-// in ".pdf" (any case) is a PDF of the pages; anything else a plain file.
-std::unique_ptr<Printer> MakePrinterFor(std::string_view target) {
-  if (target.starts_with("lp:")) return std::make_unique<LpPrinter>(std::string(target.substr(3)));
+// "lp:QUEUE" (or "lp:" for the default queue) is a CUPS queue, "lp-raw:QUEUE"
+// one that gets the exact bytes whatever its driver; a path ending in ".pdf"
+// (any case) is a PDF of the pages; anything else a plain file.
+std::unique_ptr<Printer> MakePrinterFor(std::string_view target, std::string_view jobTitle) {
+  for (auto [prefix, raw] : {std::pair{std::string_view("lp:"), false}, std::pair{std::string_view("lp-raw:"), true}}) {
+    if (target.starts_with(prefix)) {
+      return std::make_unique<CupsPrinter>(std::string(target.substr(prefix.size())), raw, std::string(jobTitle));
+    }
+  }
   if (target.size() > 4) {
     std::string ending(target.substr(target.size() - 4));
     for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -96,7 +102,10 @@ std::unique_ptr<Printer> MakePrinterFor(std::string_view target) {
 
 std::unique_ptr<Printer> MakePrinter() {
   const char* value = std::getenv("LPT1");
-  return MakePrinterFor(value != nullptr && *value != '\0' ? value : "LPT1.PRN");
+  // The queue lists the job under the program's name, as the operator knows it.
+  std::string title = program_invocation_short_name;
+  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return MakePrinterFor(value != nullptr && *value != '\0' ? value : "LPT1.PRN", title + " LISTADO");
 }
 
 }  // namespace platform

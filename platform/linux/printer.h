@@ -59,10 +59,12 @@ class FilePrinter : public Printer {
   std::string held_;
 };
 
-// The sink for an LPT1 value (a path to a file).
-std::unique_ptr<Printer> MakePrinterFor(std::string_view target);
+// The sink for an LPT1 value: a file, a PDF, or a CUPS queue. jobTitle names
+// the jobs in a queue.
+std::unique_ptr<Printer> MakePrinterFor(std::string_view target, std::string_view jobTitle = "LISTADO");
 
-// The sink LPT1 names, or LPT1.PRN in the current directory.
+// The sink LPT1 names, or LPT1.PRN in the current directory; jobs in a queue
+// are named after the running program.
 std::unique_ptr<Printer> MakePrinter();
 
 }  // namespace platform

@@ -13,10 +13,10 @@
 namespace platform {
 namespace {
 
-// A4 landscape; Courier's glyphs are 0.6 of its size wide, so 8 points put the
-// 166 columns in 797 of the page's 842 points.
+// A4 landscape; the glyphs of both fonts are about 0.6 of their size wide, so
+// 8 points put the 166 columns in 800 of the page's 842 points.
 constexpr float kFontSize = 8.0f;
-constexpr float kLeftMargin = 22.0f;
+constexpr float kLeftMargin = 20.0f;
 constexpr float kTopMargin = 24.0f;
 
 HPDF_Doc Doc(void* document) { return static_cast<HPDF_Doc>(document); }
@@ -111,38 +111,50 @@ unsigned char WinAnsiFor(uint8_t cp437) {
   return '?';
 }
 
-PdfPrinter::PdfPrinter(std::string path)
-    : path_(std::move(path)), pages_([this](const std::vector<std::string>& lines) { DrawPage(lines); }) {}
+PdfDocument::PdfDocument(std::string fontPath)
+    : fontPath_(std::move(fontPath)), pages_([this](const std::vector<std::string>& lines) { DrawPage(lines); }) {}
 
-PdfPrinter::~PdfPrinter() { FreeDocument(); }
+PdfDocument::~PdfDocument() { Free(); }
 
-void PdfPrinter::FreeDocument() {
+void PdfDocument::Free() {
   if (document_ != nullptr) HPDF_Free(Doc(document_));
   document_ = nullptr;
   font_ = nullptr;
 }
 
-int PdfPrinter::BeginJob() {
-  FreeDocument();
+int PdfDocument::Start() {
+  Free();
   failed_ = false;
   pages_.Finish();
   HPDF_Doc doc = HPDF_New(NoteError, &failed_);
   if (doc == nullptr) return kDeviceFault;
   document_ = doc;
   HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
-  font_ = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
+  embedded_ = false;
+  if (::access(fontPath_.c_str(), R_OK) == 0) {
+    // Embedded (and cut down by libharu to the glyphs used), with UTF-8 text.
+    const char* name = nullptr;
+    if (HPDF_UseUTFEncodings(doc) == HPDF_OK) name = HPDF_LoadTTFontFromFile(doc, fontPath_.c_str(), HPDF_TRUE);
+    if (name != nullptr) font_ = HPDF_GetFont(doc, name, "UTF-8");
+    embedded_ = font_ != nullptr && !failed_;
+  }
+  if (!embedded_) {
+    // A font file that would not load is no reason to refuse the listing.
+    failed_ = false;
+    font_ = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
+  }
   return failed_ || font_ == nullptr ? kDeviceFault : kOk;
 }
 
-int PdfPrinter::Write(std::string_view bytes) {
+int PdfDocument::Feed(std::string_view bytes) {
   if (document_ == nullptr) {
-    if (int code = BeginJob()) return code;
+    if (int code = Start()) return code;
   }
   pages_.Feed(bytes);
   return failed_ ? kDeviceFault : kOk;
 }
 
-void PdfPrinter::DrawPage(const std::vector<std::string>& lines) {
+void PdfDocument::DrawPage(const std::vector<std::string>& lines) {
   HPDF_Doc doc = Doc(document_);
   if (doc == nullptr) return;
   HPDF_Page page = HPDF_AddPage(doc);
@@ -151,42 +163,84 @@ void PdfPrinter::DrawPage(const std::vector<std::string>& lines) {
   float leading = (height - 2 * kTopMargin) / PrinterPages::kLinesPerPage;
   HPDF_Page_BeginText(page);
   HPDF_Page_SetFontAndSize(page, static_cast<HPDF_Font>(font_), kFontSize);
+  std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string text;
-    for (char c : lines[i]) text += static_cast<char>(WinAnsiFor(static_cast<uint8_t>(c)));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (text.empty()) continue;
+    std::string_view line = lines[i];
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (line.empty()) continue;
+    text.clear();
+    for (char c : line) {
+      auto byte = static_cast<uint8_t>(c);
+      if (embedded_) {
+        AppendGlyphUtf8(text, byte);
+      } else {
+        text += static_cast<char>(WinAnsiFor(byte));
+      }
+    }
     float baseline = height - kTopMargin - leading * static_cast<float>(i + 1) + (leading - kFontSize);
     HPDF_Page_TextOut(page, kLeftMargin, baseline, text.c_str());
   }
   HPDF_Page_EndText(page);
 }
 
-int PdfPrinter::EndJob() {
-  if (document_ == nullptr) return kOk;
-  pages_.Finish();
-  if (failed_) return kDeviceFault;
-  if (int code = SaveDocument()) {
-    failed_ = false;  // the document is whole: a retry saves it again
-    return code;
+int PdfDocument::Finish(std::vector<uint8_t>& pdf) {
+  if (document_ == nullptr) {
+    if (int code = Start()) return code;
   }
-  FreeDocument();
+  pages_.Finish();
+  HPDF_Doc doc = Doc(document_);
+  int code = kOk;
+  if (failed_ || HPDF_SaveToStream(doc) != HPDF_OK) {
+    code = kDeviceFault;
+  } else {
+    pdf.assign(HPDF_GetStreamSize(doc), 0);
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(pdf.size());
+    HPDF_ResetStream(doc);
+    HPDF_STATUS read = HPDF_ReadFromStream(doc, pdf.data(), &size);
+    if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || size != pdf.size()) code = kDeviceFault;
+  }
+  Free();
+  return code;
+}
+
+PdfPrinter::PdfPrinter(std::string path, std::string fontPath)
+    : path_(std::move(path)), document_(std::move(fontPath)) {}
+
+int PdfPrinter::BeginJob() {
+  rendered_.clear();
+  lost_ = false;
+  begun_ = true;
+  return document_.Start();
+}
+
+int PdfPrinter::Write(std::string_view bytes) {
+  begun_ = true;
+  return document_.Feed(bytes);
+}
+
+int PdfPrinter::EndJob() {
+  if (!begun_ && !lost_ && rendered_.empty()) return kOk;
+  if (lost_) return kDeviceFault;
+  if (begun_) {
+    begun_ = false;
+    if (int code = document_.Finish(rendered_)) {
+      // The pages are gone with the document: this job can only fail.
+      rendered_.clear();
+      lost_ = true;
+      return code;
+    }
+  }
+  // The rendered file is kept until it is saved: a retry saves it again.
+  if (int code = Save()) return code;
+  rendered_.clear();
   return kOk;
 }
 
-int PdfPrinter::SaveDocument() {
-  HPDF_Doc doc = Doc(document_);
-  if (HPDF_SaveToStream(doc) != HPDF_OK) return kDeviceFault;
-  std::vector<uint8_t> bytes(HPDF_GetStreamSize(doc));
-  HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-  HPDF_ResetStream(doc);
-  HPDF_STATUS read = HPDF_ReadFromStream(doc, bytes.data(), &size);
-  if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || size != bytes.size()) return kDeviceFault;
-
+int PdfPrinter::Save() {
   std::string temporary = path_ + ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return PrinterCode(errno);
-  int code = WriteWhole(fd, bytes.data(), bytes.size());
+  int code = WriteWhole(fd, rendered_.data(), rendered_.size());
   if (code == kOk && ::fsync(fd) != 0) code = PrinterCode(errno);
   ::close(fd);
   if (code == kOk && ::rename(temporary.c_str(), path_.c_str()) != 0) code = PrinterCode(errno);

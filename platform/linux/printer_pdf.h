@@ -1,9 +1,10 @@
 // A printer whose paper is a PDF: each page the printer would feed out is one
-// landscape page, in Courier small enough for the 166 columns of the line.
+// landscape page, in a monospaced font small enough for the 166 columns.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,9 +41,43 @@ class PrinterPages {
   bool marked_ = false;  // anything but blank paper on this page
 };
 
-// CP437 byte -> the byte of the PDF's WinAnsi Courier that shows it, or '?'.
+// CP437 byte -> the byte of the built-in Courier (WinAnsi) that shows it, or '?'.
 // Line and block drawing characters become "-", "|", "+" and "#".
 unsigned char WinAnsiFor(uint8_t cp437);
+
+// The pages of one job drawn as a PDF: A4 landscape, one page for each page
+// the printer would feed out, in DejaVu Sans Mono embedded in the file, so that
+// frames, shading and accents look as on the screen and the file needs nothing
+// beside it. Where that font is not installed the built-in Courier stands in,
+// with frames and shading drawn as "-", "|", "+" and "#".
+class PdfDocument {
+ public:
+  // Where Debian's fonts-dejavu-core puts the font.
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+  explicit PdfDocument(std::string fontPath = kFontPath);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  // Starts an empty document, dropping the one before. 25 when libharu fails.
+  int Start();
+  // Lays out more of the job's bytes, starting a document first if none is.
+  int Feed(std::string_view bytes);
+  // Ends the last page and gives the whole file; the document is dropped.
+  int Finish(std::vector<uint8_t>& pdf);
+
+ private:
+  void DrawPage(const std::vector<std::string>& lines);
+  void Free();
+
+  std::string fontPath_;
+  void* document_ = nullptr;
+  void* font_ = nullptr;
+  bool embedded_ = false;  // the TrueType font, not the Courier stand-in
+  bool failed_ = false;
+  PrinterPages pages_;
+};
 
 // Each job replaces the PDF at `path`. Its bytes are written whole under a
 // temporary name, flushed, and renamed over the old file at EndJob, so a reader
@@ -51,25 +86,20 @@ unsigned char WinAnsiFor(uint8_t cp437);
 // be retried until the file is written.
 class PdfPrinter : public Printer {
  public:
-  explicit PdfPrinter(std::string path);
-  ~PdfPrinter() override;
-  PdfPrinter(const PdfPrinter&) = delete;
-  PdfPrinter& operator=(const PdfPrinter&) = delete;
+  explicit PdfPrinter(std::string path, std::string fontPath = PdfDocument::kFontPath);
 
   int BeginJob() override;
   int Write(std::string_view bytes) override;
   int EndJob() override;
 
  private:
-  void DrawPage(const std::vector<std::string>& lines);
-  int SaveDocument();
-  void FreeDocument();
+  int Save();
 
   std::string path_;
-  void* document_ = nullptr;
-  void* font_ = nullptr;
-  bool failed_ = false;
-  PrinterPages pages_;
+  PdfDocument document_;
+  bool begun_ = false;
+  bool lost_ = false;              // the job's document failed: only a new job mends it
+  std::vector<uint8_t> rendered_;  // a finished job that is not yet saved
 };
 
 }  // namespace platform

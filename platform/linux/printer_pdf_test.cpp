@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/device_codes.h"
 #include "platform/linux/test_folders.h"
 
@@ -93,7 +98,6 @@ TEST(PdfPrinter, OnePageForEachPrintedPageLandscape) {
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_EQ(PageCount(pdf), 2);
   EXPECT_TRUE(std::regex_search(pdf, std::regex("/MediaBox \\[ 0 0 841\\.[0-9]+ 595\\.[0-9]+ \\]")));  // A4 across
-  EXPECT_NE(pdf.find("/BaseFont /Courier"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
   // The next job replaces the file.
@@ -117,11 +121,13 @@ TEST(PdfPrinter, AMissingFolderIsAPrinterToRetry) {
 
 TEST(PdfPrinter, AFullDiskIsOutOfPaper) {
   ScratchFolder folder;
-  if (!folder.MountSmall("small", 4096)) GTEST_SKIP() << "no mounting here";
+  // Room for the listing with its font once the filler goes, and none before.
+  constexpr size_t kRoom = 256 * 1024;
+  if (!folder.MountSmall("small", kRoom)) GTEST_SKIP() << "no mounting here";
   std::string filler = folder.Sub("small/FILLER");
   {
     std::ofstream out(filler, std::ios::binary);
-    out << std::string(4096, 'x');
+    out << std::string(kRoom, 'x');
   }
   PdfPrinter printer(folder.Sub("small/LISTADO.PDF"));
   ASSERT_EQ(printer.BeginJob(), kOk);
@@ -129,6 +135,77 @@ TEST(PdfPrinter, AFullDiskIsOutOfPaper) {
   EXPECT_EQ(printer.EndJob(), kOutOfPaper);
   std::filesystem::remove(filler);
   EXPECT_EQ(printer.EndJob(), kOk);
+}
+
+// Runs a poppler tool on a file and gives what it printed, or nullopt when the
+// tool is not installed.
+std::optional<std::string> Poppler(const std::string& tool, const std::string& arguments) {
+  if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+  FILE* pipe = ::popen((tool + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// Frames, shading and accents as the screens and the report headers have them.
+const std::string kDrawn = "\xC9\xCD\xCD\xBB \xB0\xB1\xB2\xDB N\xA3mero \xA5\x82\xA0\xA2\x81\r\n"
+                           "\xBA\xC4\xC4\xBA \xDA\xC4\xBF \xC8\xCD\xCD\xBC\r\n" +
+                           std::string(166, '7') + "\r\n\f";
+
+TEST(PdfPrinter, EmbedsAMonospacedTrueTypeFontThatShowsFramesShadingAndAccents) {
+  ScratchFolder folder;
+  std::string path = folder.Sub("LISTADO.PDF");
+  PdfPrinter printer(path);
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  ASSERT_EQ(printer.Write(kDrawn), kOk);
+  ASSERT_EQ(printer.EndJob(), kOk);
+  std::optional<std::string> fonts = Poppler("pdffonts", path);
+  if (!fonts) GTEST_SKIP() << "poppler-utils is not installed";
+  // One font, TrueType, embedded: the file shows the same on any machine.
+  EXPECT_TRUE(std::regex_search(*fonts, std::regex("DejaVuSansMono[^\n]*CID TrueType[^\n]* yes ")))
+      << *fonts;
+  EXPECT_EQ(std::count(fonts->begin(), fonts->end(), '\n'), 3) << *fonts;  // two heading lines and the font
+  std::string text = Poppler("pdftotext", "-layout " + path + " -").value_or("");
+  EXPECT_NE(text.find("\u2554\u2550\u2550\u2557 \u2591\u2592\u2593\u2588 N\u00famero \u00d1\u00e9\u00e1\u00f3\u00fc"), std::string::npos) << text;
+  EXPECT_NE(text.find("\u2551\u2500\u2500\u2551 \u250c\u2500\u2510 \u255a\u2550\u2550\u255d"), std::string::npos) << text;
+  // The whole width of the carriage fits on the page's line.
+  EXPECT_NE(text.find(std::string(166, '7')), std::string::npos) << text;
+}
+
+// A glyph the font lacked would fail the whole listing, or print wrong.
+TEST(PdfPrinter, EveryPrintableCp437CharacterComesBackFromThePdf) {
+  std::string printable;
+  for (int byte = 33; byte < 255; ++byte) {
+    if (byte != 127) printable += static_cast<char>(byte);
+  }
+  ScratchFolder folder;
+  std::string path = folder.Sub("LISTADO.PDF");
+  PdfPrinter printer(path);
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  // Two lines, as the carriage holds 166 columns.
+  ASSERT_EQ(printer.Write(printable.substr(0, 111) + "\r\n" + printable.substr(111) + "\r\n\f"), kOk);
+  ASSERT_EQ(printer.EndJob(), kOk);
+  std::optional<std::string> text = Poppler("pdftotext", "-raw " + path + " -");
+  if (!text) GTEST_SKIP() << "poppler-utils is not installed";
+  EXPECT_EQ(*text, Cp437ToUtf8(printable.substr(0, 111)) + "\n" + Cp437ToUtf8(printable.substr(111)) + "\n\f");
+}
+
+TEST(PdfPrinter, WithoutTheFontFileTheBuiltInCourierStandsIn) {
+  ScratchFolder folder;
+  std::string path = folder.Sub("LISTADO.PDF");
+  PdfPrinter printer(path, folder.Sub("no-such-font.ttf"));
+  ASSERT_EQ(printer.BeginJob(), kOk);
+  ASSERT_EQ(printer.Write(kDrawn), kOk);
+  ASSERT_EQ(printer.EndJob(), kOk);
+  std::string pdf = Read(path);
+  EXPECT_NE(pdf.find("/BaseFont /Courier"), std::string::npos);
+  EXPECT_EQ(PageCount(pdf), 1);
+  std::optional<std::string> text = Poppler("pdftotext", "-layout " + path + " -");
+  if (!text) GTEST_SKIP() << "poppler-utils is not installed";
+  EXPECT_NE(text->find("+--+ #### N\u00famero \u00d1\u00e9\u00e1\u00f3\u00fc"), std::string::npos) << *text;
 }
 
 }  // namespace

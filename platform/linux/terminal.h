@@ -1,70 +1,20 @@
-// The screen and keyboard on a Linux terminal: an ANSI renderer that sends only
-// the cells that changed, and the Screen and Keyboard drawn and read through a
-// TtySession.
+// The screen and keyboard on a Linux terminal: the Screen drawn by an
+// AnsiRenderer and the Keyboard read, both through a TtySession.
 //
 // The terminal must take UTF-8 and draw the box characters one column wide
 // (East-Asian ambiguous width set to narrow), or the 80-column grid breaks.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <string>
 #include <string_view>
 
+#include "platform/linux/ansi_renderer.h"
 #include "platform/linux/key_decoder.h"
 #include "platform/linux/tty_session.h"
 #include "platform/machine.h"
 
 namespace platform {
-
-// The bytes that bring a terminal from what it was last sent to a wanted screen.
-// Pure: nothing here touches a file descriptor.
-class AnsiRenderer {
- public:
-  // The Linux console has no DECSCUSR; its own ESC[?Nc sets the cursor's size.
-  explicit AnsiRenderer(bool linuxConsole) : linuxConsole_(linuxConsole) {}
-
-  void PutCell(int row, int column, uint8_t byte, uint8_t attribute);
-  void PlaceCursor(int row, int column);
-  void ShapeCursor(CursorShape shape) { shape_ = shape; }
-  void Bell() { ++bells_; }
-
-  // Every changed cell as a run after an explicit cursor move (a terminal's
-  // deferred wrap at column 80 is never relied on), in the two colours, as
-  // CP437 glyphs in UTF-8; then the cursor; then one BEL per Bell(). The first
-  // render, and the first after Invalidate(), clears and draws all 2000 cells.
-  std::string Render();
-  // The terminal's contents and modes are unknown (resized, resumed, handed
-  // back): the next Render() repaints everything.
-  void Invalidate();
-  // Bells rung since the last render, which they leave to the caller.
-  int TakeBells();
-
- private:
-  struct Cell {
-    uint8_t byte = ' ';
-    uint8_t attribute = kNormalAttribute;
-    friend bool operator==(const Cell&, const Cell&) = default;
-  };
-  enum class Colour { kUnknown, kNormal, kHighlight };
-  enum class Shape { kUnknown, kBlock, kUnderline };
-  enum class Shown { kUnknown, kShown, kHidden };
-
-  void DrawRun(std::string& out, int row, int first, int last);
-  void RenderCursor(std::string& out);
-
-  bool linuxConsole_;
-  std::array<Cell, kRows * kColumns> wanted_{};
-  std::array<Cell, kRows * kColumns> sent_{};
-  bool sentKnown_ = false;
-  int row_ = 1, column_ = 1;
-  CursorShape shape_{};
-  Colour sentColour_ = Colour::kUnknown;
-  Shape sentShape_ = Shape::kUnknown;
-  Shown sentShown_ = Shown::kUnknown;
-  int sentRow_ = 0, sentColumn_ = 0;  // where the terminal's cursor is; row 0: not known
-  int bells_ = 0;
-};
 
 // What a terminal smaller than the screen shows instead of it.
 std::string EnlargeMessage(int rows, int columns);

@@ -25,9 +25,9 @@ struct TtyState {
   int fd = -1;
   int wakeRead = -1, wakeWrite = -1;  // the self-pipe that wakes poll() on a signal
   termios saved{}, raw{};
-  char enter[16] = {};
+  char enter[64] = {};
   size_t enterLength = 0;
-  char exit[64] = {};
+  char exit[128] = {};
   size_t exitLength = 0;
   size_t handOverLength = 0;  // the part of exit that keeps the alternate screen
   volatile sig_atomic_t owned = 0;  // raw mode is in force and must be undone
@@ -157,6 +157,29 @@ void Append(char (&to)[N], size_t& length, std::string_view bytes) {
   length += n;
 }
 
+// What the terminal is sent on the way in, and on the way out (to the shell,
+// or to the next program, which sends its own way in again).
+//   - The alternate screen, so that the shell's screen comes back at the end.
+//   - The keypad in application mode (DECKPAM with DECCKM): outside it, st
+//     sends Ins and Del as editing sequences. The decoder takes the keys in
+//     either mode.
+//   - The cursor's colour (OSC 12): some terminals draw the cursor in their
+//     own foreground colour, which under a light theme is dark and vanishes on
+//     our black background. Light grey, as the normal text; OSC 112 gives the
+//     terminal's own colour back. Not on the Linux console, which draws the
+//     cursor from the cell's colours and has no cursor colour sequence.
+// The way out undoes the way in: colours, cursor shape (the user's default),
+// cursor shown, cursor colour, keypad, and then (not before an exec) the main
+// screen.
+void AppendModeSequences(bool linuxConsole) {
+  Append(ttyState.enter, ttyState.enterLength, "\x1b[?1049h\x1b[?1h\x1b=");
+  if (!linuxConsole) Append(ttyState.enter, ttyState.enterLength, "\x1b]12;rgb:aa/aa/aa\x1b\\");
+  Append(ttyState.exit, ttyState.exitLength, linuxConsole ? "\x1b[0m\x1b[?0c\x1b[?25h" : "\x1b[0m\x1b[0 q\x1b[?25h");
+  if (!linuxConsole) Append(ttyState.exit, ttyState.exitLength, "\x1b]112\x1b\\");
+  Append(ttyState.exit, ttyState.exitLength, "\x1b[?1l\x1b>");
+  ttyState.handOverLength = ttyState.exitLength;
+}
+
 }  // namespace
 
 std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
@@ -193,11 +216,7 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
   ttyState.raw.c_cc[VMIN] = 1;
   ttyState.raw.c_cc[VTIME] = 0;
   ttyState.enterLength = ttyState.exitLength = 0;
-  Append(ttyState.enter, ttyState.enterLength, "\x1b[?1049h");
-  // Colours, cursor shape (the user's default), cursor shown, main screen.
-  std::string_view handOver = linuxConsole ? "\x1b[0m\x1b[?0c\x1b[?25h" : "\x1b[0m\x1b[0 q\x1b[?25h";
-  Append(ttyState.exit, ttyState.exitLength, handOver);
-  ttyState.handOverLength = ttyState.exitLength;
+  AppendModeSequences(linuxConsole);
   Append(ttyState.exit, ttyState.exitLength, "\x1b[?1049l");
   InstallHandlers();
   tcsetattr(fd, TCSANOW, &ttyState.raw);

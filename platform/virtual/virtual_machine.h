@@ -146,7 +146,9 @@ class PaperPrinter : public Printer {
   int Write(std::string_view bytes) override;
   int EndJob() override;
   void FailNext(std::vector<int> codes) { failures_.insert(failures_.end(), codes.begin(), codes.end()); }
+  std::string FailureReason() const override { return reason; }
   std::string paper;
+  std::string reason;  // what the printer says of its failures
   int jobs = 0;
 
  private:

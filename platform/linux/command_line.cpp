@@ -1,0 +1,76 @@
+#include "platform/linux/command_line.h"
+
+#ifndef NOTICE_CAPTURE_VERSION
+#define NOTICE_CAPTURE_VERSION "0"
+#endif
+
+namespace platform {
+namespace {
+
+constexpr int kBadArgument = 2;
+
+std::string ProgramName(std::span<const char* const> arguments) {
+  std::string_view path = arguments.empty() || arguments[0] == nullptr ? "" : arguments[0];
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  return name.empty() ? "programa" : std::string(name);
+}
+
+std::string Help(const std::string& name, std::string_view summary) {
+  std::string text = "Uso: " + name + " [--help | --version]\n";
+  text += std::string(summary) + "\n\n";
+  text +=
+      "Se inicia sin argumentos, en una terminal UTF-8 de al menos 80 columnas y 25\n"
+      "filas. Los archivos de trabajo quedan en la carpeta desde la que se inicia.\n"
+      "\n"
+      "Variables de entorno:\n"
+      "  DRIVE_A  carpeta que hace de unidad A (por omisión, A en la carpeta actual)\n"
+      "  LPT1     destino de la impresora: un archivo, un .pdf, lp:COLA o lp-raw:COLA\n"
+      "           (por omisión, el archivo LPT1.PRN en la carpeta actual)\n"
+      "  TODAY    fija la fecha del día como DDMMAAAA (por omisión, el reloj)\n"
+      "\n"
+      "Estado de salida:\n"
+      "  0        fin normal\n"
+      "  1        no pudo iniciarse, o no pudo iniciar otro programa del sistema;\n"
+      "           el motivo, en una línea de la salida de errores\n"
+      "  2        argumento no válido\n"
+      "  128+N    terminado por la señal N (143 por SIGTERM, 129 por SIGHUP)\n"
+      "\n"
+      "Más detalles: man " + name + "\n";
+  return text;
+}
+
+// An argument is echoed in the refusal: its control bytes are shown as "?",
+// so that the line stays one line and sends the terminal no sequence.
+std::string Printable(std::string_view argument) {
+  std::string text(argument);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+}  // namespace
+
+CommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std::string_view summary) {
+  CommandLineAnswer answer;
+  std::string name = ProgramName(arguments);
+  if (arguments.size() <= 1) {
+    answer.run = true;
+    return answer;
+  }
+  // Every argument is looked at, so that "--help --borrar" is refused rather
+  // than half understood.
+  std::string_view first;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i] == nullptr ? "" : arguments[i];
+    if (argument != "--help" && argument != "--version") {
+      answer.status = kBadArgument;
+      answer.errors = name + ": argumento no válido: '" + Printable(argument) + "' (pruebe " + name + " --help)\n";
+      return answer;
+    }
+    if (first.empty()) first = argument;
+  }
+  answer.output = first == "--help" ? Help(name, summary) : name + " " NOTICE_CAPTURE_VERSION "\n";
+  return answer;
+}
+
+}  // namespace platform
