@@ -187,6 +187,9 @@ TEST(SalariosFile, AllNoticesDeletedLeaveTheSummaryAloneAndAHeaderOnlyWorkFile) 
   Outcome run = ExportAndList(Header(2) + gone.Record() + gone.Record());
   EXPECT_EQ(run.diskette, Summary(0) + "\r\n");
   EXPECT_EQ(run.workFile, Header(0));
+  // Listed, such a file is a page header, taking its numbers from the summary
+  // line, and the total: no detail line is made of the summary.
+  EXPECT_EQ(run.paper, test::PageHeader(Pad("MUEBLES SOL", 30), "**********", "5", "12", "400", 1) + Total(0));
 }
 
 // A work file cut in its second notice, whose header counts three: the one
