@@ -1,13 +1,14 @@
 // Figures for options 2 and 3 of PELDRANO and TORVELIS on a work file of
 // 32,767 notices, each next to the time of copying the same number of bytes
-// with its flush, and how many times that copy each option takes: the export (lines written,
-// read back and compared), the rebuild, the listing. Flushes to the device are
-// timed apart, and so is the printer's end of job (its last write and its
-// flush). Each run is a child process, so its peak memory is its own: the
-// figure for 1,000 notices beside the one for 32,767 shows whether memory grows
-// with the notice count. The listing is also made to a printer that only
-// counts its bytes, which shows what of its time is formatting and what the
-// printer's writes.
+// with its flush, and how many times that copy each option takes: the export
+// (lines written, read back from the device and compared), the rebuild (here
+// nothing is deleted, so it is the one read that finds nothing to change), the
+// listing. Flushes to the device are timed apart, and so is the printer's end
+// of job (its last write and its flush). Each run is a child process, so its
+// peak memory is its own: the figure for 1,000 notices beside the one for
+// 32,767 shows whether memory grows with the notice count. The listing is also
+// made to a printer that only counts its bytes, which shows what of its time is
+// formatting and what the printer's writes.
 //
 //   export_bench [FOLDER]   (default: a new folder under /tmp)
 #include <fcntl.h>

@@ -72,11 +72,6 @@ void Console::Clear() {
 
 void Console::Beep() { screen_.Bell(); }
 
-std::string Console::PollKey() {
-  screen_.Flush();
-  return keyboard_.Poll();
-}
-
 std::string Console::WaitKey() {
   screen_.Flush();
   return keyboard_.Wait();
@@ -112,8 +107,6 @@ void WriteAt(Console& console, int row, int column, std::string_view text) {
   console.MoveCursor(row, column);
   console.Write(text);
 }
-
-void Beep(Console& console) { console.Beep(); }
 
 void WaitAnyKey(Console& console) { console.WaitKey(); }
 

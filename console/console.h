@@ -49,8 +49,6 @@ class Console {
 
   void Beep();
 
-  // Returns at once: "", one byte, or a zero byte and a scan code.
-  std::string PollKey();
   // Shows the screen as it stands, then waits for a key without using the processor.
   std::string WaitKey();
 
@@ -77,7 +75,6 @@ void ShowMessage(Console& console, int row, int column, std::string_view text);
 void ShowMessageInline(Console& console, int row, int column, std::string_view text);
 // Writes text at (row, column) in the current colour, without a line break.
 void WriteAt(Console& console, int row, int column, std::string_view text);
-void Beep(Console& console);
 // Waits for any key and discards it.
 void WaitAnyKey(Console& console);
 

@@ -30,6 +30,13 @@ std::string FileWith(int count, std::initializer_list<std::string_view> notices)
   return bytes;
 }
 
+// A file whose count names `count` notices that it holds.
+std::string FileOf(int count) {
+  std::string bytes = HeaderBytes(kFields, "12400", count);
+  for (int n = 0; n < count; ++n) bytes += Notice("2222222222A");
+  return bytes;
+}
+
 bool Menu(TestSession& t) {
   return t.Run([](CaptureSession& s) { CaptureMenu(s); });
 }
@@ -60,7 +67,7 @@ TEST(CaptureCycle, StatusLinesNameTheEmployerAndTheCounts) {
 
 TEST(CaptureCycle, CountsAreShownWithAThousandsComma) {
   TestSession t(TinyProfile(), Keys("12\rS\r") + kStoredHeader);
-  t.OpenWorkFile(FileWith(1234, {}));
+  t.OpenWorkFile(FileOf(1234));
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.At(22, 74, 5), "1,234");
   EXPECT_EQ(t.At(23, 74, 5), "1,235");
@@ -174,7 +181,7 @@ TEST(CaptureCycle, ZeroWhileCorrectingTheFirstFieldKeepsTheStoredNotice) {
 TEST(CaptureCycle, FullWorkFileRefusesAnotherNoticeBeforeItIsTyped) {
   {
     TestSession t(TinyProfile(), Keys("12\rS\r") + kStoredHeader);
-    t.OpenWorkFile(FileWith(32767, {}));
+    t.OpenWorkFile(FileOf(32767));
     EXPECT_FALSE(Menu(t));
     EXPECT_EQ(t.At(20, 2, 62), "ERROR : El archivo ya tiene 32767 avisos; no cabe ninguno mas.");
     EXPECT_EQ(t.vm.screen.Attr(20, 2), platform::kHighlightAttribute);
@@ -184,11 +191,43 @@ TEST(CaptureCycle, FullWorkFileRefusesAnotherNoticeBeforeItIsTyped) {
   }
   {
     TestSession t(TinyProfile(), Keys("12\rS\r") + kStoredHeader + Keys("x") + Keys("19\r"));
-    t.OpenWorkFile(FileWith(32767, {}));
+    t.OpenWorkFile(FileOf(32767));
     ASSERT_TRUE(Menu(t));  // any key goes back to the menu
-    EXPECT_EQ(t.WorkFileBytes(), FileWith(32767, {}));
-    EXPECT_EQ(t.session.recordCount, 1);
+    EXPECT_EQ(t.WorkFileBytes(), FileOf(32767));
+    EXPECT_EQ(t.session.recordCount, 32768);
   }
+}
+
+// A count the file cannot be right about: larger than the records it holds
+// (a file cut short, a count damaged on the disk), or below 0 (0xFFFF).
+TEST(CaptureCycle, ACountLargerThanTheFileGoesOnRightAfterTheLastWholeRecord) {
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"a count of 500 over two notices", FileWith(500, {"2222222222A", "3333333333B"})},
+      {"a count of 3 over two notices and half a third", FileWith(3, {"2222222222A", "3333333333B"}) + "4444"},
+      {"a count of -1 over two notices", FileWith(-1, {"2222222222A", "3333333333B"})},
+  };
+  for (const auto& c : cases) {
+    TestSession t(TinyProfile(), Keys("12\rS\r") + kStoredHeader + Keys("5555555555\rE\rS") + kLeave);
+    t.OpenWorkFile(c.file);
+    ASSERT_TRUE(Menu(t)) << c.what << t.vm.screen.Dump();
+    EXPECT_EQ(t.WorkFileBytes(), FileWith(3, {"2222222222A", "3333333333B", "5555555555E"})) << c.what;
+  }
+}
+
+TEST(CaptureCycle, ACountBelowZeroOverAFullFileIsToldBeforeAnyTypingAndFitsItsField) {
+  std::string file = FileOf(40000);
+  file[46] = static_cast<char>(0x40);  // 40,000 does not fit the signed count: it reads -25,536
+  file[47] = static_cast<char>(0x9C);
+  TestSession t(TinyProfile(), Keys("12\rS\r") + kStoredHeader);
+  t.OpenWorkFile(file);
+  EXPECT_FALSE(Menu(t));
+  EXPECT_EQ(t.At(20, 2, 62), "ERROR : El archivo ya tiene 32767 avisos; no cabe ninguno mas.");
+  EXPECT_EQ(t.At(4, 43, 3), "   ");  // no field was offered
+  EXPECT_EQ(t.At(22, 74, 7), "%32,767");
+  EXPECT_EQ(t.At(23, 1, 10), "  NOMBRE :") << "the count stays on its own row";
 }
 
 // Another program's confirmation: two rows higher, one-digit DataNumbers, and a

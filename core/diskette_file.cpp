@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/entry.h"
-#include "core/drive_file.h"
 #include "core/formats.h"
 #include "core/notice_lines.h"
 #include "core/notice_reader.h"
@@ -30,17 +29,19 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// The running count of lines written, at (16, 41). The screen is only seen
-// when it is flushed, before a key is awaited (the message of a failed device
-// call, the next prompt), so the count is drawn before each device call of the
-// writing rather than for every line: the operator sees the same numbers.
+// The running count of lines written, at (16, 41), drawn before each device
+// call of the writing (one a block of lines) rather than for every line: the
+// operator sees the count move without a screen sent per line.
 class Counter {
  public:
   explicit Counter(console::Console& console) : console_(console) {}
   void Count(int lines) { lines_ = lines; }
+  // Drawn and sent to the terminal at once: a slow diskette must not hold the
+  // screen at its old text until the next key wait.
   void Show() {
     if (lines_ == shown_) return;
     console::WriteAt(console_, 16, 41, Using("#,###", {static_cast<long>(lines_)}));
+    console_.screen().Flush();
     shown_ = lines_;
   }
 
@@ -52,14 +53,17 @@ class Counter {
 
 // Every line of the diskette file in order, without its line end: one per live
 // notice, then the summary line. A counter, when given, counts the notice lines
-// and is shown before each read of the work file.
+// and is shown before each read of the work file. The lines stop as soon as
+// `stopped` turns true (a failed write: the file starts again anyway).
 template <class Take>
-void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statement read, Take take, Counter* counter) {
+void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statement read, Take take, Counter* counter,
+                 const bool& stopped) {
   const ProgramHooks& hooks = session.profile.hooks;
   int written = 0;
   Record notice;
   NoticeReader notices(session.workFile, header.noticeCount, read);
   for (;;) {
+    if (stopped) return;
     if (counter != nullptr && notices.Buffered() == 0) counter->Show();
     if (!notices.Next(notice)) break;
     if (IsDeleted(notice)) continue;
@@ -91,6 +95,19 @@ class LineBlocks {
   std::string block_;
 };
 
+// One attempt's first failure: the device code and the statement that met it.
+struct Failure {
+  int code = platform::kOk;
+  Statement statement{};
+};
+
+// The diskette file written under its temporary name, read back, and renamed.
+// Drive A is held by one export at a time: the temporary file is locked from
+// before its first byte until after the rename, so a second program (another
+// employer's folder, the same stick) finds it in use and waits, and a
+// temporary file is only ever emptied or removed by the one who holds it.
+// Any failure starts the file again from its first line: a stick pulled out
+// and put back, or another diskette, then gets a whole file.
 class Export {
  public:
   Export(CaptureSession& session, const EmployerHeader& header)
@@ -99,85 +116,191 @@ class Export {
         files_(session.machine.files),
         finalName_(session.profile.disketteFile),
         temporaryName_(TemporaryDisketteName(finalName_)) {}
+  ~Export() { Abandon(); }
 
-  // Writes the whole file under the temporary name and flushes it.
-  void Write() {
-    RemoveLeftover();
-    DriveFile file(files_, temporaryName_);
-    Step(recovery::kExportCreateTemporary, [&] { return file.Open(OpenMode::kCreateTruncate); });
+  // Returns once the file is under its final name, read back whole; the
+  // operator has been asked to mend every failure on the way, or the run ended.
+  void Run() {
+    bool retried = false;
+    bool oldFileRemoved = false;
+    for (;;) {
+      Failure failure = Attempt();
+      if (failure.code == platform::kOk) break;
+      Abandon();
+      if (failure.code == platform::kFileInUse) {
+        TellDriveInUse();
+        continue;
+      }
+      if (failure.code == platform::kDiskFull) {
+        // The previous file is being replaced anyway, and the notices are safe
+        // in the work file: it makes way for the new one, which then has to fit
+        // alone. A diskette too small even so is one the operator can change.
+        if (!oldFileRemoved && RemoveOldFile()) {
+          oldFileRemoved = true;
+          continue;
+        }
+        failure.code = platform::kDriveNotReady;
+      }
+      // A file that vanished from drive A (the stick pulled and put back, the
+      // mount gone) is a drive fault like the pull itself.
+      if (failure.code == platform::kFileNotFound) failure.code = platform::kDriveNotReady;
+      session_.recovery.ErrorRecovery(failure.code, static_cast<int>(failure.statement));
+      retried = true;
+    }
+    if (retried) session_.recovery.RetrySucceeded();
+  }
+
+ private:
+  Failure Attempt() {
+    Failure failure;
+    failed_ = false;
+    // Each step runs only while the ones before it went through; Write and
+    // Compare may name a statement of their own for the call that failed.
+    auto step = [&](Statement statement, auto operation) {
+      if (failure.code != platform::kOk) return false;
+      if (int code = operation(statement); code != platform::kOk) failure = {code, statement};
+      return failure.code == platform::kOk;
+    };
+    step(recovery::kExportCreateTemporary,
+         [&](Statement&) { return files_.Open(Place::kDriveA, temporaryName_, OpenMode::kReadWriteCreate, handle_); }) &&
+        step(recovery::kExportLockTemporary, [&](Statement&) {
+          int code = files_.Lock(handle_);
+          held_ = code == platform::kOk;
+          return code;
+        }) &&
+        step(recovery::kExportEmptyTemporary, [&](Statement&) { return files_.Truncate(handle_, 0); }) &&
+        step(recovery::kExportReadNotices, [&](Statement& named) { return Write(named); }) &&
+        step(recovery::kExportSyncTemporary, [&](Statement&) { return files_.Sync(handle_); }) &&
+        step(recovery::kExportCompareFile, [&](Statement& named) { return Compare(named); }) &&
+        // The name must still be this file's: a stick put back, or another
+        // program that took the name meanwhile, gives a file this run never wrote.
+        step(recovery::kExportCheckTemporary, [&](Statement&) {
+          int code = files_.Lock(handle_);
+          return code == platform::kFileInUse ? platform::kDriveNotReady : code;
+        }) &&
+        step(recovery::kExportRenameTemporary,
+             [&](Statement&) { return files_.Rename(Place::kDriveA, temporaryName_, finalName_); }) &&
+        step(recovery::kExportSyncFolder, [&](Statement&) { return files_.SyncDirectory(Place::kDriveA); }) &&
+        step(recovery::kExportCloseTemporary, [&](Statement&) {
+          held_ = false;
+          int code = files_.Close(handle_);
+          handle_ = -1;
+          return code;
+        });
+    return failure;
+  }
+
+  // Writes every line at its place in blocks, keeping each block's place and
+  // fingerprint for the read-back; a failed block names its own statement.
+  int Write(Statement& failed) {
     LineBlocks blocks;
     Counter counter(session_.console);
+    written_.clear();
     int64_t offset = 0;
+    int code = platform::kOk;
     auto write = [&](Statement statement) {
       return [&, statement](std::string_view block) {
+        if (code != platform::kOk) return;
         counter.Show();
-        Step(statement, [&] { return file.Use([&](int h) { return files_.WriteAt(h, offset, Bytes(block)); }); });
+        written_.push_back({offset, block.size(), Fingerprint(block)});
+        code = files_.WriteAt(handle_, offset, Bytes(block));
+        if (code != platform::kOk) {
+          failed = statement;
+          failed_ = true;
+        }
         offset += static_cast<int64_t>(block.size());
       };
     };
     ForEachLine(
         session_, header_, recovery::kExportReadNotices,
-        [&](const std::string& line) { blocks.Add(line, write(recovery::kExportWriteLines)); }, &counter);
+        [&](const std::string& line) { blocks.Add(line, write(recovery::kExportWriteLines)); }, &counter, failed_);
     blocks.Hand(write(recovery::kExportWriteSummary));
-    Step(recovery::kExportSyncTemporary, [&] { return file.Use([&](int h) { return files_.Sync(h); }); });
-    Step(recovery::kExportCloseTemporary, [&] { return file.Close(); });
+    return code;
   }
 
-  // Reads the temporary file back and compares it with the lines made again
-  // from the work file. A file that differs is removed and the drive reported
-  // not ready: the operator is asked to check the diskette, and the whole file
-  // is written again. The final name never holds a file that was not compared.
-  int Compare() {
-    DriveFile file(files_, temporaryName_);
-    Step(recovery::kExportOpenForCompare, [&] { return file.Open(OpenMode::kReadOnly); });
-    std::vector<uint8_t> actual(kBlockBytes);
-    int64_t offset = 0;
+  // Reads the file back, block by block, and compares each with the
+  // fingerprint of the block that was written there. The written pages were
+  // dropped from memory by the flush, so what is compared comes from the
+  // diskette. A file that differs (or holds anything after the summary line)
+  // is reported as a drive not ready: the operator checks the diskette and the
+  // file is written again from its first line.
+  int Compare(Statement& failed) {
+    std::vector<uint8_t> actual(kBlockBytes + 1);
     bool same = true;
-    auto read = [&](size_t count) {
+    int64_t end = 0;
+    for (const WrittenBlock& block : written_) {
       size_t got = 0;
-      Step(recovery::kExportReadForCompare, [&] {
-        return file.Use([&](int h) { return files_.ReadAt(h, offset, std::span(actual).first(count), got); });
-      });
-      return got;
-    };
-    auto check = [&](std::string_view expected) {
-      if (actual.size() < expected.size()) actual.resize(expected.size());
-      if (same) {
-        same = read(expected.size()) == expected.size() &&
-               std::memcmp(expected.data(), actual.data(), expected.size()) == 0;
+      if (int code = files_.ReadAt(handle_, block.offset, std::span(actual).first(block.size), got)) {
+        failed = recovery::kExportReadForCompare;
+        return code;
       }
-      offset += static_cast<int64_t>(expected.size());
+      same = got == block.size &&
+             Fingerprint({reinterpret_cast<const char*>(actual.data()), got}) == block.fingerprint;
+      if (!same) break;
+      end = block.offset + static_cast<int64_t>(block.size);
+    }
+    size_t beyond = 0;
+    if (same) {
+      if (int code = files_.ReadAt(handle_, end, std::span(actual).first(1), beyond)) {
+        failed = recovery::kExportReadForCompare;
+        return code;
+      }
+    }
+    return same && beyond == 0 ? platform::kOk : platform::kDriveNotReady;
+  }
+
+  // A 64-bit fingerprint of a block, eight bytes at a time: any change a
+  // failing diskette makes to what it returns changes it, short of a chance
+  // of one in 2^64.
+  static uint64_t Fingerprint(std::string_view bytes) {
+    uint64_t hash = 0x243F6A8885A308D3u ^ bytes.size();
+    auto mix = [&](uint64_t word) {
+      hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+      hash ^= hash >> 29;
     };
-    LineBlocks blocks;
-    ForEachLine(
-        session_, header_, recovery::kExportReadNoticesForCompare,
-        [&](const std::string& line) { blocks.Add(line, check); }, nullptr);
-    blocks.Hand(check);
-    if (same && read(1) != 0) same = false;  // nothing may follow the summary line
-    Step(recovery::kExportCloseCompared, [&] { return file.Close(); });
-    if (same) return platform::kOk;
-    Step(recovery::kExportRemoveMismatched, [&] { return files_.Remove(Place::kDriveA, temporaryName_); });
-    Step(recovery::kExportSyncMismatchedFolder, [&] { return files_.SyncDirectory(Place::kDriveA); });
-    return platform::kDriveNotReady;
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      mix(word);
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; at + i < bytes.size(); ++i)
+      tail |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    mix(tail);
+    return hash;
   }
 
-  // Gives the compared file its final name, replacing an earlier file in one
-  // step, and makes the name last.
-  void PutInPlace() {
-    Step(recovery::kExportRenameTemporary, [&] { return files_.Rename(Place::kDriveA, temporaryName_, finalName_); });
-    Step(recovery::kExportSyncFolder, [&] { return files_.SyncDirectory(Place::kDriveA); });
+  // Gives up this attempt: the temporary file goes if this run holds it (no
+  // temporary file stays on the stick once the program is done with it), and
+  // the lock with it. Whatever fails here is the drive's, already reported.
+  void Abandon() {
+    if (handle_ < 0) return;
+    // Only while the name is still this file's: another program's file may
+    // have taken it meanwhile, and that one is not ours to remove.
+    if (held_ && files_.Lock(handle_) == platform::kOk) files_.Remove(Place::kDriveA, temporaryName_);
+    files_.Close(handle_);
+    handle_ = -1;
+    held_ = false;
   }
 
- private:
-  template <class Operation>
-  void Step(Statement statement, Operation operation) {
-    RunDeviceStep(session_.recovery, statement, operation);
+  // True when an earlier file was there and is gone.
+  bool RemoveOldFile() {
+    bool exists = false;
+    if (files_.Exists(Place::kDriveA, finalName_, exists) != platform::kOk || !exists) return false;
+    return files_.Remove(Place::kDriveA, finalName_) == platform::kOk &&
+           files_.SyncDirectory(Place::kDriveA) == platform::kOk;
   }
 
-  void RemoveLeftover() {
-    bool leftover = false;
-    Step(recovery::kExportFindLeftover, [&] { return files_.Exists(Place::kDriveA, temporaryName_, leftover); });
-    if (leftover) Step(recovery::kExportRemoveLeftover, [&] { return files_.Remove(Place::kDriveA, temporaryName_); });
+  // Not a device failure: the other export ends by itself, so the operator
+  // may try again as often as needed.
+  void TellDriveInUse() {
+    console::Console& con = session_.console;
+    console::ClearRow(con, 23);
+    console::WriteAt(con, 23, 1, "EL DRIVE A ESTA EN USO POR OTRO PROGRAMA. Oprima cualquier tecla para continuar");
+    con.Beep();
+    console::WaitAnyKey(con);
+    console::ClearRow(con, 23);
   }
 
   CaptureSession& session_;
@@ -185,6 +308,17 @@ class Export {
   platform::Files& files_;
   std::string finalName_;
   std::string temporaryName_;
+  int handle_ = -1;
+  bool held_ = false;    // this run holds the temporary file's lock
+  bool failed_ = false;  // a call of this attempt failed: its lines stop
+  // Where each block of this attempt went, and what it held. At most one entry
+  // per 64 KiB of the file, which the 16-bit notice count bounds.
+  struct WrittenBlock {
+    int64_t offset;
+    size_t size;
+    uint64_t fingerprint;
+  };
+  std::vector<WrittenBlock> written_;
 };
 
 void DrawScreen(CaptureSession& session) {
@@ -262,12 +396,7 @@ void DisketteFileProcedure(CaptureSession& session) {
   console::ClearRow(con, 16);
   console::ClearRow(con, 18);
   console::WriteAt(con, 16, 18, "GRABANDO EL REGISTRO :");
-  Export file(session, header);
-  RunDeviceStep(session.recovery, recovery::kExportCompareFile, [&] {
-    file.Write();
-    return file.Compare();
-  });
-  file.PutInPlace();
+  Export(session, header).Run();
 
   console::WriteAt(con, 17, 17, "FINAL DE LA GRABACION");
   ShowHighlighted(con, texts.removeWritten);

@@ -16,12 +16,16 @@ namespace core {
 // with the screen as the option left it.
 //
 // The diskette must be safe to pull out at "Retire del Drive A ...": the lines go
-// to a temporary name first, which is flushed, read back and compared, then
-// renamed to the final name and the directory flushed, all before the operator
-// is told the file is done. The final name holds the previous complete file or
-// nothing until then, and never a file that was not read back whole. The work
-// file is read 64 KiB of notices at a time, and the lines written in blocks of
-// up to 64 KiB, so memory does not grow with the count.
+// to a temporary name first, which is flushed, read back from the device and
+// compared, then renamed to the final name and the directory flushed, all
+// before the operator is told the file is done. The final name holds the
+// previous complete file or nothing until then, and never a file that was not
+// read back whole. Drive A is held by one export at a time (another program
+// sharing the stick is told it is in use); any failure writes the file again
+// from its first line, and no temporary file is left on the stick. On a full
+// diskette the previous file makes way for the new one. The work file is read
+// 64 KiB of notices at a time, and the lines written in blocks of up to
+// 64 KiB, so memory does not grow with the count.
 void DisketteFileProcedure(CaptureSession& session);
 
 // The name a diskette file is written under until it is complete:

@@ -132,6 +132,9 @@ struct RealRun {
   std::string root;
 };
 
+// Whether the operator is being asked something on row 23 (a device message).
+bool Asked(const RealRun& run) { return run.vm.screen.Text(23, 1) != std::string(80, ' '); }
+
 constexpr uintmax_t kWholeWorkFile = (kNotices + 1) * kRecordLength;
 
 TEST(DisketteFileOnDisk, ADriveThatIsNotThereIsWaitedFor) {
@@ -161,7 +164,70 @@ TEST(DisketteFileOnDisk, ADriveTakenAwayHalfWayGetsTheWholeFileOnceItIsBack) {
   EXPECT_LT(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile);  // rebuilt without the deleted notices
 }
 
-TEST(DisketteFileOnDisk, AFullDriveEndsTheRunAndALaterExportGivesTheWholeFile) {
+// The stick pulled during the export and put back, or its mount dropped: the
+// file the export was writing is gone from drive A. That is a drive fault like
+// the pull; the retry writes the file again from its first line.
+TEST(DisketteFileOnDisk, AFileThatVanishedFromDriveAIsADriveFaultAndTheRetryWritesItWhole) {
+  static const struct {
+    const char* what;
+    bool mount;
+  } cases[] = {{"the folder removed, then made again", false}, {"the mount dropped, its point left", true}};
+  for (const auto& c : cases) {
+    platform::ScratchFolder folder;
+    if (c.mount && !folder.MountSmall("A", 1024 * 1024)) GTEST_SKIP() << "no mounting here";
+    fs::create_directories(folder.Sub("A"));
+    RealRun::MakeWorkFile(folder.Path());
+    RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+    run.files.writesBefore = 1;
+    run.files.afterWrite = [&] {
+      if (c.mount) {
+        ::umount2(folder.Sub("A").c_str(), MNT_DETACH);
+      } else {
+        fs::remove_all(folder.Sub("A"));
+      }
+    };
+    std::string asked;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !asked.empty()) return;
+      asked = run.vm.screen.Text(23, 1);
+      fs::create_directories(folder.Sub("A"));
+    };
+    run.Go();
+    EXPECT_EQ(asked.substr(0, 25), "VERIFIQUE UNIDAD DE DISCO") << c.what << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(run.Diskette(), RealRun::Expected()) << c.what;
+    EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.$$$"))) << c.what;
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << c.what;
+  }
+}
+
+// Option 2 run again on the diskette that holds the previous export: the new
+// file has to fit alone, not beside the old one.
+TEST(DisketteFileOnDisk, ANearlyFullDisketteTakesTheNewFileInPlaceOfTheOld) {
+  platform::ScratchFolder folder;
+  if (!folder.MountSmall("A", 256 * 1024)) GTEST_SKIP() << "no mounting here";
+  RealRun::MakeWorkFile(folder.Path(), 1000000);  // nothing deleted: the file stays the same
+  const uintmax_t size = [&] {
+    RealRun first(folder.Path(), Keys("S\rSs"));
+    first.Go();
+    return fs::file_size(folder.Sub("A/LINEAS.DAT"));
+  }();
+  ASSERT_GT(size, 64u * 1024);
+  {
+    // Room for one file, not for two.
+    std::ofstream filler(folder.Sub("A/FILLER"), std::ios::binary);
+    filler << std::string(256 * 1024 - 2 * size + 16 * 1024, 'x');
+  }
+  RealRun again(folder.Path(), Keys("S\rSs"));
+  again.Go();
+  EXPECT_EQ(fs::file_size(folder.Sub("A/LINEAS.DAT")), size);
+  EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.$$$")));
+  EXPECT_EQ(again.vm.keyboard.Remaining(), 0u) << again.vm.screen.Dump();
+  EXPECT_EQ(again.vm.screen.Text(23, 1), std::string(80, ' ')) << "no message was needed";
+}
+
+// No room even for the new file: the operator is asked for another diskette
+// (here, room is made), and nothing of the attempt stays on the full one.
+TEST(DisketteFileOnDisk, ADisketteWithNoRoomForTheFileIsAskedForAgainAndKeepsNoTemporaryFile) {
   platform::ScratchFolder folder;
   if (!folder.MountSmall("A", 256 * 1024)) GTEST_SKIP() << "no mounting here";
   RealRun::MakeWorkFile(folder.Path());
@@ -169,19 +235,88 @@ TEST(DisketteFileOnDisk, AFullDriveEndsTheRunAndALaterExportGivesTheWholeFile) {
     std::ofstream filler(folder.Sub("A/FILLER"), std::ios::binary);
     filler << std::string(200 * 1024, 'x');
   }
-  {
-    RealRun full(folder.Path(), Keys("S\rS") + Keys("x"));
-    EXPECT_THROW(full.Go(), platform::ProgramEnded);
-    EXPECT_NE(full.vm.screen.Text(16, 1).find("Codigo de Error:    61"), std::string::npos) << full.vm.screen.Dump();
-  }
-  EXPECT_EQ(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile);
-  EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.DAT")));
-
-  fs::remove(folder.Sub("A/FILLER"));
-  RealRun later(folder.Path(), Keys("S\rSs"));
-  later.Go();
-  EXPECT_EQ(later.Diskette(), RealRun::Expected());
+  RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+  bool temporaryWhileAsked = true;
+  std::string asked;
+  run.keys.fix = [&] {
+    if (!Asked(run) || !asked.empty()) return;
+    asked = run.vm.screen.Text(23, 1);
+    temporaryWhileAsked = fs::exists(folder.Sub("A/LINEAS.$$$"));
+    fs::remove(folder.Sub("A/FILLER"));
+  };
+  run.Go();
+  EXPECT_EQ(asked.substr(0, 25), "VERIFIQUE UNIDAD DE DISCO") << run.vm.screen.Dump();
+  EXPECT_FALSE(temporaryWhileAsked);
+  EXPECT_EQ(run.Diskette(), RealRun::Expected());
   EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.$$$")));
+  EXPECT_EQ(fs::file_size(folder.Sub("WORK.TST")) < kWholeWorkFile, true);
+}
+
+// Two employers' folders, one stick: each export holds drive A for its whole
+// write, read-back and rename, and reports only a file it wrote itself.
+TEST(DisketteFileOnDisk, TwoProgramsSharingDriveAExportOneAtATime) {
+  platform::ScratchFolder folder;
+  fs::create_directories(folder.Sub("A"));
+  fs::create_directories(folder.Sub("other"));
+  RealRun::MakeWorkFile(folder.Path());
+  // The other program is half way through its own export.
+  platform::LinuxFiles other(folder.Sub("other"), folder.Sub("A"));
+  int theirs = -1;
+  ASSERT_EQ(other.Open(platform::Place::kDriveA, "LINEAS.$$$", platform::OpenMode::kReadWriteCreate, theirs), 0);
+  ASSERT_EQ(other.Lock(theirs), 0);
+  const std::string half = "B987654321|2000000001\r\n";
+  ASSERT_EQ(other.WriteAt(theirs, 0, {reinterpret_cast<const uint8_t*>(half.data()), half.size()}), 0);
+
+  RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+  std::string asked, theirsWhileAsked;
+  run.keys.fix = [&] {
+    if (!Asked(run) || !asked.empty()) return;
+    asked = run.vm.screen.Text(23, 1);
+    theirsWhileAsked = Read(folder.Sub("A/LINEAS.$$$"));
+    // The other export ends: its file takes the final name.
+    fs::rename(folder.Sub("A/LINEAS.$$$"), folder.Sub("A/LINEAS.DAT"));
+    other.Close(theirs);
+  };
+  run.Go();
+  EXPECT_EQ(asked, "EL DRIVE A ESTA EN USO POR OTRO PROGRAMA. Oprima cualquier tecla para continuar ")
+      << run.vm.screen.Dump();
+  EXPECT_EQ(theirsWhileAsked, half) << "the other program's file was left alone";
+  EXPECT_EQ(run.Diskette(), RealRun::Expected());
+  EXPECT_FALSE(fs::exists(folder.Sub("A/LINEAS.$$$")));
+}
+
+// The name taken from under a running export (its file gone, another program's
+// in its place) is never renamed and reported as this run's.
+TEST(DisketteFileOnDisk, AnExportWhoseFileWasReplacedWritesItsOwnAgain) {
+  platform::ScratchFolder folder;
+  fs::create_directories(folder.Sub("A"));
+  fs::create_directories(folder.Sub("other"));
+  RealRun::MakeWorkFile(folder.Path());
+  platform::LinuxFiles other(folder.Sub("other"), folder.Sub("A"));
+  int theirs = -1;
+  RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("y") + Keys("s"));
+  run.files.writesBefore = 1;
+  run.files.afterWrite = [&] {
+    fs::remove(folder.Sub("A/LINEAS.$$$"));
+    other.Open(platform::Place::kDriveA, "LINEAS.$$$", platform::OpenMode::kReadWriteCreate, theirs);
+    other.Lock(theirs);
+    std::ofstream(folder.Sub("A/LINEAS.$$$"), std::ios::binary) << "THE OTHER EMPLOYER";
+  };
+  std::vector<std::string> asked;
+  run.keys.fix = [&] {
+    if (!Asked(run)) return;
+    asked.push_back(run.vm.screen.Text(23, 1, 25));
+    if (asked.size() == 2) {
+      fs::rename(folder.Sub("A/LINEAS.$$$"), folder.Sub("A/OTRO.DAT"));
+      other.Close(theirs);
+    }
+  };
+  run.Go();
+  ASSERT_GE(asked.size(), 2u) << run.vm.screen.Dump();
+  EXPECT_EQ(asked[0], "VERIFIQUE UNIDAD DE DISCO");
+  EXPECT_EQ(asked[1], "EL DRIVE A ESTA EN USO PO");
+  EXPECT_EQ(run.Diskette(), RealRun::Expected());
+  EXPECT_EQ(Read(folder.Sub("A/OTRO.DAT")), "THE OTHER EMPLOYER");
 }
 
 TEST(DisketteFileOnDisk, AWriteProtectedDriveIsRetriedOnceTheProtectionIsOff) {

@@ -80,11 +80,13 @@ const std::string kTwoLines =
 
 // One run of option 2 on a machine whose files may be wrapped.
 struct ExportRun {
-  explicit ExportRun(platform::KeyScript keys, MemoryFiles* files = nullptr, platform::Keyboard* keyboard = nullptr)
+  explicit ExportRun(platform::KeyScript keys, MemoryFiles* files = nullptr, platform::Keyboard* keyboard = nullptr,
+                     platform::Screen* screen = nullptr)
       : vm(std::move(keys)),
         mem(files ? *files : vm.files),
-        machine{vm.screen, keyboard ? *keyboard : vm.keyboard, vm.speaker, vm.clock, mem, vm.printer, vm.programs},
-        con(vm.screen, machine.keyboard),
+        machine{screen ? *screen : vm.screen, keyboard ? *keyboard : vm.keyboard, vm.speaker, vm.clock, mem, vm.printer,
+                vm.programs},
+        con(machine.screen, machine.keyboard),
         recovery(con, machine, profile.termination),
         workFile(machine.files, recovery, profile.workFile, profile.rebuildFile),
         session(machine, con, profile, recovery, workFile) {}
@@ -130,6 +132,31 @@ TEST(DisketteFile, WritesLiveNoticesAndSummaryThenRebuilds) {
   EXPECT_EQ(work.substr(2 * kRecordLength, 15), "3333333333 TRES");
   EXPECT_EQ(run.session.header.noticeCount, 2);
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
+}
+
+TEST(DisketteFile, RecordsThatWereNeverTypedNoticesStayOffTheDiskette) {
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"a count of 40 over three records", [](std::string& w) { w[46] = 40; }},
+      {"a count of -1 (0xFFFF)", [](std::string& w) { w[46] = w[47] = static_cast<char>(0xFF); }},
+      {"a gap of zero bytes between the notices, counted",
+       [](std::string& w) {
+         w.insert(2 * kRecordLength, std::string(2 * kRecordLength, '\0'));
+         w[46] = 5;
+       }},
+  };
+  for (const auto& c : cases) {
+    ExportRun run(kGoOn);
+    std::string work = WorkFileBytes(kThreeSecondDeleted);
+    c.damage(work);
+    run.mem.Contents(Place::kCurrentDirectory, "WORK.TST") = work;
+    run.Again();
+    EXPECT_EQ(run.Diskette(), kTwoLines) << c.what;
+    EXPECT_EQ(run.Work().size(), 3u * kRecordLength) << c.what << ": the rebuild keeps the two notices alone";
+    EXPECT_EQ(run.Work().substr(46, 2), std::string("\x02\x00", 2)) << c.what;
+  }
 }
 
 TEST(DisketteFile, ScreensShowTheHeaderTheCounterAndThePrompts) {
@@ -211,7 +238,7 @@ TEST(DisketteFile, ContinuePromptsWaitForSOnly) {
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
-TEST(DisketteFile, ReplacesAnOldFileAndRemovesALeftoverTemporary) {
+TEST(DisketteFile, ReplacesAnOldFileAndLeavesNoLeftoverTemporary) {
   ExportRun run(kGoOn);
   run.mem.Contents(Place::kDriveA, "LINEAS.DAT") = "OLD FILE, LONGER THAN THE NEW ONE ............................";
   run.mem.Contents(Place::kDriveA, "LINEAS.$$$") = "HALF A LINE";
@@ -246,6 +273,14 @@ class DriveA : public MemoryFiles {
     int code = MemoryFiles::WriteAt(h, offset, bytes);
     if (names_.count(h) && pullAfter_ > 0 && --pullAfter_ == 0) Pull();
     return code;
+  }
+  int Lock(int h) override {
+    if (int code = Fault(h, Op::kLock)) return code;
+    return MemoryFiles::Lock(h);
+  }
+  int Truncate(int h, int64_t length) override {
+    if (int code = Fault(h, Op::kTruncate)) return code;
+    return MemoryFiles::Truncate(h, length);
   }
   int Sync(int h) override {
     if (int code = Fault(h, Op::kSync)) return code;
@@ -304,23 +339,25 @@ class DriveA : public MemoryFiles {
   bool pulled_ = false;
 };
 
-// A device failure at any step of the export asks the operator once and retries
-// the step; the file is then whole and the work file rebuilt.
+// A device failure at any step of the export asks the operator once and writes
+// the file again from its first line; the file is then whole and the work file
+// rebuilt.
 TEST(DisketteFile, EveryExportStepIsRetriedAfterTheOperatorFixesTheDrive) {
   static const struct {
     Op operation;
     int skip;  // calls of that operation on drive A that succeed before the failure
     int code;
   } cases[] = {
-      {Op::kExists, 0, platform::kDriveNotReady},  // looking for a leftover
       {Op::kOpen, 0, platform::kDriveNotReady},    // creating the temporary file
+      {Op::kLock, 0, platform::kDriveNotReady},    // holding it
+      {Op::kTruncate, 0, platform::kDriveNotReady},  // emptying what an earlier run left
       {Op::kWrite, 0, platform::kAccessDenied},    // a write-protected diskette
       {Op::kSync, 0, platform::kDriveNotReady},
-      {Op::kClose, 0, platform::kDriveNotReady},
+      {Op::kRead, 0, platform::kDriveNotReady},    // reading it back
+      {Op::kLock, 1, platform::kDriveNotReady},    // making sure the name is still its own
       {Op::kRename, 0, platform::kDriveNotReady},
       {Op::kSyncDirectory, 0, platform::kDriveNotReady},
-      {Op::kOpen, 1, platform::kDriveNotReady},    // opening the file to read it back
-      {Op::kRead, 0, platform::kDriveNotReady},    // reading it back
+      {Op::kClose, 0, platform::kDriveNotReady},
   };
   for (const auto& c : cases) {
     DriveA drive;
@@ -329,8 +366,9 @@ TEST(DisketteFile, EveryExportStepIsRetriedAfterTheOperatorFixesTheDrive) {
     codes.push_back(c.code);
     drive.Fail(c.operation, codes);
     run.Start(kThreeSecondDeleted);
-    EXPECT_EQ(run.Diskette(), kTwoLines) << static_cast<int>(c.operation);
-    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << "the operator was asked once: " << static_cast<int>(c.operation);
+    EXPECT_EQ(run.Diskette(), kTwoLines) << static_cast<int>(c.operation) << " after " << c.skip;
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u)
+        << "the operator was asked once: " << static_cast<int>(c.operation) << " after " << c.skip;
     EXPECT_FALSE(drive.Has(Place::kDriveA, "LINEAS.$$$"));
     EXPECT_EQ(run.Work().size(), 3u * kRecordLength);
   }
@@ -387,18 +425,83 @@ TEST(DisketteFile, AGiveUpLeavesTheWorkFileWholeAndNoPartialFileUnderTheFinalNam
   }
 }
 
-TEST(DisketteFile, AFullDiskEndsTheRunAndALaterExportGivesAWholeFile) {
-  ExportRun first(Keys("S\rS") + Keys("x"));
-  first.mem.FailNext(Op::kWrite, {platform::kDiskFull});
-  EXPECT_THROW(first.Start(kThreeSecondDeleted), ProgramEnded);
-  EXPECT_NE(first.vm.screen.Text(18, 1).find("Linea del Error: 56050"), std::string::npos) << first.vm.screen.Dump();
-  EXPECT_EQ(first.Work(), WorkFileBytes(kThreeSecondDeleted));
-  EXPECT_EQ(first.Diskette(), "<none>");
+// Runs `look` each time the operator is asked for a key, before the key.
+class LookAtEachKey : public platform::Keyboard {
+ public:
+  LookAtEachKey(platform::Keyboard& keys, std::function<void()> look) : keys_(keys), look_(std::move(look)) {}
+  std::string Poll() override { return keys_.Poll(); }
+  std::string Wait() override {
+    look_();
+    return keys_.Wait();
+  }
 
-  ExportRun later(kGoOn, &first.vm.files);
-  later.Again();
-  EXPECT_EQ(later.Diskette(), kTwoLines);
-  EXPECT_FALSE(later.mem.Has(Place::kDriveA, "LINEAS.$$$"));
+ private:
+  platform::Keyboard& keys_;
+  std::function<void()> look_;
+};
+
+// A screen that notes the counter's text each time it is sent to the terminal.
+class CounterWatch : public platform::VirtualScreen {
+ public:
+  void Flush() override { sent.push_back(Text(16, 41, 5)); }
+  std::vector<std::string> sent;
+};
+
+// A slow diskette must not hold the screen at its old text until the next key
+// wait: the counter is sent as it moves, once per block of lines, not per line.
+TEST(DisketteFile, TheCounterReachesTheTerminalAsItMoves) {
+  CounterWatch screen;
+  ExportRun run(kGoOn, nullptr, nullptr, &screen);
+  run.Start(ManyNotices(3000));  // two blocks of lines
+  std::vector<std::string> moving;
+  for (const std::string& counter : screen.sent)
+    if (counter != "     " && (moving.empty() || moving.back() != counter)) moving.push_back(counter);
+  // Before each device call: the reads of the work file, the writes of drive A.
+  EXPECT_EQ(moving, (std::vector<std::string>{"  417", "  834", "1,251", "1,668", "2,085", "2,184", "2,502", "2,919",
+                                              "3,000"}));
+  EXPECT_LE(screen.sent.size(), 20u) << "not a screen per line";
+}
+
+// The previous file on the diskette makes way for the new one when both do not
+// fit; a diskette with no room even for the new file alone is asked for again.
+// No temporary file stays on the diskette at any point the operator sees.
+TEST(DisketteFile, AFullDisketteTakesTheNewFileInPlaceOfTheOldOrIsAskedForAgain) {
+  static const struct {
+    const char* what;
+    bool oldFile;
+    int fullWrites;  // writes to drive A that find no room
+    int messages;
+  } cases[] = {
+      {"the old file is there: it makes way, without a message", true, 1, 0},
+      {"no old file: another diskette is asked for", false, 1, 1},
+      {"no room even once the old file is gone", true, 2, 1},
+  };
+  for (const auto& c : cases) {
+    std::string keys = "S\rS" + std::string(static_cast<size_t>(c.messages), 'k') + "s";
+    std::vector<bool> temporaryAtMessage;
+    DriveA drive;
+    platform::VirtualMachine operatorKeys(Keys(keys));
+    LookAtEachKey look(operatorKeys.keyboard,
+                       [&] { temporaryAtMessage.push_back(drive.Has(Place::kDriveA, "LINEAS.$$$")); });
+    ExportRun run({}, &drive, &look);
+    if (c.oldFile) drive.Contents(Place::kDriveA, "LINEAS.DAT") = "AN EARLIER EXPORT";
+    drive.Fail(Op::kWrite, std::vector<int>(static_cast<size_t>(c.fullWrites), platform::kDiskFull));
+    run.Start(kThreeSecondDeleted);
+    EXPECT_EQ(run.Diskette(), kTwoLines) << c.what;
+    EXPECT_EQ(operatorKeys.keyboard.Remaining(), 0u) << c.what;
+    for (bool there : temporaryAtMessage) EXPECT_FALSE(there) << c.what;
+    EXPECT_FALSE(drive.Has(Place::kDriveA, "LINEAS.$$$")) << c.what;
+  }
+}
+
+TEST(DisketteFile, AFullDisketteGivenUpOnLeavesNoTemporaryFileAndTheWorkFileWhole) {
+  ExportRun run(Keys("S\rS") + Keys("1234"));
+  run.mem.FailNext(Op::kWrite, std::vector<int>(4, platform::kDiskFull));
+  EXPECT_THROW(run.Start(kThreeSecondDeleted), ProgramEnded);
+  EXPECT_NE(run.vm.screen.Text(18, 1).find("Linea del Error: 56050"), std::string::npos) << run.vm.screen.Dump();
+  EXPECT_EQ(run.Work(), WorkFileBytes(kThreeSecondDeleted));
+  EXPECT_FALSE(run.mem.Has(Place::kDriveA, "LINEAS.$$$"));
+  EXPECT_EQ(run.Diskette(), "<none>");
 }
 
 // Files that change what is written to drive A for the first `corrupt` writes,
@@ -435,21 +538,6 @@ TEST(DisketteFile, ADisketteThatKeepsReadingBackWrongEndsTheRunWithoutAFile) {
   EXPECT_EQ(run.Diskette(), "<none>");
   EXPECT_EQ(run.Work(), WorkFileBytes(kThreeSecondDeleted));
 }
-
-// Runs `look` each time the operator is asked for a key, before the key.
-class LookAtEachKey : public platform::Keyboard {
- public:
-  LookAtEachKey(platform::Keyboard& keys, std::function<void()> look) : keys_(keys), look_(std::move(look)) {}
-  std::string Poll() override { return keys_.Poll(); }
-  std::string Wait() override {
-    look_();
-    return keys_.Wait();
-  }
-
- private:
-  platform::Keyboard& keys_;
-  std::function<void()> look_;
-};
 
 // The operator, asked about a failed write of drive A, sees how many lines the
 // export has made; the final name never holds a file not yet read back whole.

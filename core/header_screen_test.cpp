@@ -109,11 +109,12 @@ TEST(HeaderScreen, ConfirmedStoredHeaderIsNotRewritten) {
 
 TEST(HeaderScreen, CorrectedHeaderKeepsTheStoredCount) {
   TestSession t(TinyProfile(), Keys("NS") + Keys("b070512345\r0\rotra\r12405\r") + Keys("S") + Keys("N"));
-  t.OpenWorkFile(HeaderBytes(kStored, "12400", 300) + std::string(kRecordLength, 'n'));
+  const std::string notices(300 * kRecordLength, 'n');
+  t.OpenWorkFile(HeaderBytes(kStored, "12400", 300) + notices);
   ASSERT_TRUE(Header(t, 13));
   EXPECT_EQ(t.WorkFileBytes().substr(0, kRecordLength), HeaderBytes("B0705123450OTRA", "12405", 300));
-  EXPECT_EQ(t.WorkFileBytes().substr(kRecordLength), std::string(kRecordLength, 'n'));
-  EXPECT_EQ(t.session.recordCount, 2);  // options 13 and 14 stay available
+  EXPECT_EQ(t.WorkFileBytes().substr(kRecordLength), notices);
+  EXPECT_EQ(t.session.recordCount, 301);  // options 13 and 14 stay available
   EXPECT_EQ(t.session.currentNoticeNumber, 0);
   EXPECT_TRUE(t.session.headerCorrected);
 }

@@ -11,6 +11,7 @@
 #include "core/drive_file.h"
 #include "core/screen_text.h"
 #include "core/title_row.h"
+#include "platform/device_codes.h"
 
 namespace core {
 namespace {
@@ -37,7 +38,15 @@ class ListedFile {
     Step(recovery::kListingFindFile,
          [&] { return session_.machine.files.Exists(Place::kDriveA, session_.profile.disketteFile, exists); });
     if (!exists) return false;
-    Step(recovery::kListingOpenFile, [&] { return file_.Open(OpenMode::kReadOnly); });
+    // A name refused (a link) and then removed by the operator before the
+    // retry leaves no file to list, which is no failure.
+    bool gone = false;
+    Step(recovery::kListingOpenFile, [&] {
+      int code = file_.Open(OpenMode::kReadOnly);
+      gone = code == platform::kFileNotFound;
+      return gone ? platform::kOk : code;
+    });
+    if (gone) return false;
     int64_t length = 0;
     Step(recovery::kListingLengthFile,
          [&] { return file_.Use([&](int h) { return session_.machine.files.Length(h, length); }); });

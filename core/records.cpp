@@ -52,7 +52,10 @@ EmployerHeader DecodeHeader(const Record& r) {
 }
 
 bool IsDeleted(const Record& n) {
-  return n.bytes.compare(notice::kSocialSecurity, notice::kSocialSecurityLength, std::string(10, ' ')) == 0;
+  const std::string_view number = std::string_view(n.bytes).substr(notice::kSocialSecurity, notice::kSocialSecurityLength);
+  // Zero bytes are what a file holds where nothing was ever written (a gap
+  // left beyond its end); no typed number holds one.
+  return number == std::string_view("          ") || number.find('\0') != std::string_view::npos;
 }
 
 }  // namespace core

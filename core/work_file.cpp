@@ -200,7 +200,12 @@ EmployerHeader WorkFile::ReadHeader() {
   std::string bytes = Steps{files_, recovery_}.Read(handle_, 0, kRecordLength, recovery::kReadHeaderRecord);
   if (bytes.size() < static_cast<size_t>(kRecordLength)) return EmployerHeader{};
   record.bytes = bytes;
-  return DecodeHeader(record);
+  EmployerHeader header = DecodeHeader(record);
+  int64_t length = 0;
+  RunDeviceStep(recovery_, recovery::kReadHeaderLength, [&] { return files_.Length(handle_, length); });
+  const int64_t held = std::min<int64_t>(length / kRecordLength - 1, kMaximumNotices);
+  if (header.noticeCount < 0 || header.noticeCount > held) header.noticeCount = static_cast<int16_t>(held);
+  return header;
 }
 
 void WorkFile::WriteHeader(const EmployerHeader& header, std::string_view filler) {
@@ -318,9 +323,34 @@ int WorkFile::ReadNotices(int first, int count, std::string& records, Statement 
   return static_cast<int>(got / kRecordLength);
 }
 
+bool WorkFile::RebuildWouldChange(const EmployerHeader& header, std::string_view filler, RebuildCopy copy) {
+  Steps device{files_, recovery_};
+  int64_t length = 0;
+  RunDeviceStep(recovery_, recovery::kRebuildLengthWorkFile, [&] { return files_.Length(handle_, length); });
+  if (length != OffsetOf(header.noticeCount + 1)) return true;
+  if (device.Read(handle_, 0, kRecordLength, recovery::kRebuildReadHeader) != EncodeHeader(header, filler).bytes)
+    return true;
+  NoticeReader reader(*this, header.noticeCount, recovery::kRebuildReadNotice);
+  Record from, to;
+  while (reader.Next(from)) {
+    if (IsDeleted(from)) return true;
+    if (copy == nullptr) continue;
+    to.bytes.assign(kRecordLength, ' ');
+    copy(from, to);
+    if (to.bytes != from.bytes) return true;
+  }
+  return false;
+}
+
 int WorkFile::Rebuild(const EmployerHeader& header, std::string_view filler, RebuildCopy copy) {
   if (handle_ < 0) Open();
   Steps device{files_, recovery_};
+  // A rebuild that would give the same bytes back is skipped: it would read
+  // and write the whole file and flush it three times for nothing.
+  if (!RebuildWouldChange(header, filler, copy)) {
+    device.Close(handle_, recovery::kRebuildCloseUnchanged);
+    return header.noticeCount;
+  }
   int rebuild = -1;
   device.Open(rebuildName_, rebuild, {recovery::kRebuildFindFile, recovery::kRebuildOpenFile,
                                       recovery::kRebuildSyncNewFileName});

@@ -42,7 +42,11 @@ class WorkFile {
   // it stays valid, which a delete and a new file would not keep.
   void Discard();
 
-  // A file without a whole record 1 reads as an empty header (count 0).
+  // A file without a whole record 1 reads as an empty header (count 0). The
+  // count read is the one the file can be right about: never more than the
+  // whole notices it holds (a count damaged on the disk, a file cut short), and
+  // for a count below 0 the notices it holds, up to kMaximumNotices. So capture
+  // goes on right after the last whole record and every count shown fits.
   EmployerHeader ReadHeader();
   // Writes all 157 bytes of record 1 (84 to 156 as spaces) and flushes them.
   void WriteHeader(const EmployerHeader& header, std::string_view filler);
@@ -65,6 +69,9 @@ class WorkFile {
   // replaces the work file, so a crash leaves one of the two files complete
   // under the work file's name. The lock moves to the new file before the
   // rename. The work file is closed afterwards. A null copy copies all bytes.
+  // When the result would be byte for byte the file as it is (nothing deleted,
+  // nothing beyond the count, the copy and the header unchanged), nothing is
+  // written.
   int Rebuild(const EmployerHeader& header, std::string_view filler, RebuildCopy copy);
 
   // Reads up to `count` notices from notice `first` on, in one device call
@@ -79,6 +86,7 @@ class WorkFile {
   // the new file, or the run ends if another program holds that one.
   void FollowLock();
   void FinishInterruptedRewrite(int records);
+  bool RebuildWouldChange(const EmployerHeader& header, std::string_view filler, RebuildCopy copy);
   // Writes the live notices to the rebuild file from record 2 on; returns how many.
   int CopyLiveNotices(int rebuild, int noticeCount, RebuildCopy copy);
 

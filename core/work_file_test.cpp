@@ -348,7 +348,8 @@ TEST(WorkFileRebuild, OfOnlyDeletedNoticesLeavesAHeaderWithNoNotices) {
 
 TEST(WorkFileRebuild, EmptiesALeftoverRebuildFileAndFlushesItBeforeTheRename) {
   Machine m;
-  m.Capture(2);
+  m.Capture(3);
+  DeleteNotices(m, {3});
   m.Contents("REINVO.RAN") = std::string(10 * 157, 'L');
   m.files.log.clear();
   EXPECT_EQ(m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr), 2);
@@ -357,6 +358,40 @@ TEST(WorkFileRebuild, EmptiesALeftoverRebuildFileAndFlushesItBeforeTheRename) {
   EXPECT_EQ(m.files.log, (std::vector<std::string>{"truncate REINVO.RAN 0", "write REINVO.RAN 157+314",
                                                    "write REINVO.RAN 0+157", "sync REINVO.RAN", "close REINVO.RAN",
                                                    "close MOV.REI", "rename REINVO.RAN MOV.REI", "sync folder"}));
+}
+
+// Nothing deleted, nothing beyond the count, nothing the copy would change:
+// the rebuilt file would be the same bytes, so none are written.
+TEST(WorkFileRebuild, ARebuildThatCannotChangeAByteWritesNothing) {
+  auto keepAll = [](const Record& from, Record& to) { to = from; };
+  auto keepNumberOnly = [](const Record& from, Record& to) { to.Set(0, 10, from.Field(0, 10)); };
+  static const struct {
+    const char* what;
+    int deleted;  // 0: none
+    std::string tail;
+    RebuildCopy copy;
+    bool writes;
+  } cases[] = {
+      {"nothing to drop", 0, "", nullptr, false},
+      {"nothing to drop, the program's copy keeps every byte", 0, "", +keepAll, false},
+      {"a deleted notice", 2, "", nullptr, true},
+      {"a record beyond the count", 0, std::string(157, 'x'), nullptr, true},
+      {"a copy that blanks bytes", 0, "", +keepNumberOnly, true},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.Capture(3);
+    if (c.deleted) DeleteNotices(m, {c.deleted});
+    m.Contents("MOV.REI") += c.tail;
+    const std::string before = m.Contents("MOV.REI");
+    m.files.log.clear();
+    m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, c.copy);
+    EXPECT_FALSE(m.workFile.IsOpen()) << c.what;
+    bool wrote = false;
+    for (const std::string& call : m.files.log) wrote = wrote || call.starts_with("write") || call.starts_with("sync");
+    EXPECT_EQ(wrote, c.writes) << c.what;
+    if (!c.writes) EXPECT_EQ(m.Contents("MOV.REI"), before) << c.what;
+  }
 }
 
 TEST(WorkFileRebuild, CopiesThroughTheProgramsHookOntoBlankRecords) {
@@ -388,8 +423,10 @@ TEST(WorkFileRebuild, WritesTheKeptNoticesInBlocksOfWholeRecords) {
   EXPECT_EQ(head, (std::vector<std::string>{"sync folder", "truncate REINVO.RAN 0", "write REINVO.RAN 157+65469",
                                             "write REINVO.RAN 65626+39250", "write REINVO.RAN 0+157",
                                             "sync REINVO.RAN"}));
-  EXPECT_EQ(m.files.reads, (std::vector<std::string>{"MOV.REI 157+65469", "MOV.REI 65626+65469",
-                                                     "MOV.REI 131095+26062"}));
+  // The look for a change stops at the first deleted notice (the third); then
+  // the copy reads the whole file.
+  EXPECT_EQ(m.files.reads, (std::vector<std::string>{"MOV.REI 0+157", "MOV.REI 157+65469", "MOV.REI 157+65469",
+                                                     "MOV.REI 65626+65469", "MOV.REI 131095+26062"}));
   EXPECT_EQ(m.workFile.Open(), 668);
   Record n;
   ASSERT_TRUE(m.workFile.ReadNotice(417, n));
@@ -412,8 +449,10 @@ TEST(WorkFileLock, ARefusedLockLeavesTheFileAndNoHandle) {
 TEST(WorkFileLock, TheRebuiltFileIsLockedBeforeItTakesTheName) {
   Machine m;
   ASSERT_TRUE(m.workFile.Lock());
-  m.Capture(1);
+  m.Capture(2);
+  DeleteNotices(m, {2});  // something to rebuild
   m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr);
+  ASSERT_GE(m.files.log.size(), 6u);
   std::vector<std::string> tail(m.files.log.end() - 6, m.files.log.end());
   // The last close is the old file's lock, given up once the new name is durable.
   EXPECT_EQ(tail, (std::vector<std::string>{"lock REINVO.RAN", "close REINVO.RAN", "close MOV.REI",

@@ -38,3 +38,8 @@ def _run_reader(mode, state, markers):
 def check_export(state, markers):
     """The same for the export story: the work file and drive A (data/A)."""
     return _run_reader("check-export", state, markers)
+
+
+def check_shared(state, markers):
+    """The same for two employers' folders sharing drive A (data/one, data/two, data/A)."""
+    return _run_reader("check-shared", state, markers)

@@ -63,4 +63,20 @@ std::string ExpectedDiskette();
 // the stages in `reached` were reported before the crash; empty when nothing is.
 std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached);
 
+// The same diskette of employer 1's; DisketteOf(2) is employer 2's.
+std::string DisketteOf(int employer);
+
+// Two employers' folders, ROOT/one and ROOT/two, sharing one stick, ROOT/A:
+// both work files as in the export story, and on the stick employer 2's
+// earlier file. Employer 2 starts option 2 while employer 1's export is
+// writing, is told the drive is in use and left; then runs it again once
+// employer 1 is done.
+//   "told-in-use", "exported-one", "rebuilt-one", "two-again", "exported-two", "rebuilt-two"
+const std::vector<std::string>& SharedDriveStages();
+void PrepareSharedDrive(const std::string& root);
+void PlaySharedDrive(const std::string& root, const std::function<void(const std::string&)>& reached);
+// Each work file keeps its notices; the stick holds a whole file of one
+// employer, and the file of the one told it was done until the other begins.
+std::vector<std::string> CheckSharedDrive(const std::string& root, const std::set<std::string>& reached);
+
 }  // namespace crash

@@ -122,9 +122,32 @@ void KillExportAtEveryChange(bool tear) {
     if (!outcome.killed) break;
     ++points;
   }
-  // The leftover removed, the lines written, flushed, renamed, the folder
+  // The leftover emptied, the lines written, flushed, renamed, the folder
   // flushed; then the rebuild's file made, filled, flushed and renamed.
   EXPECT_GT(points, 10);
+}
+
+TEST(SharedDriveStory, TheSecondProgramIsToldTheDriveIsInUseAndEachGetsItsOwnWholeFile) {
+  platform::ScratchFolder scratch;
+  PrepareSharedDrive(scratch.Path());
+  std::vector<std::string> stages;
+  PlaySharedDrive(scratch.Path(), [&](const std::string& stage) { stages.push_back(stage); });
+  EXPECT_EQ(stages, SharedDriveStages());
+  EXPECT_EQ(Read(scratch.Sub("A/" + StoryProgram().disketteFile)), DisketteOf(2));
+  EXPECT_FALSE(fs::exists(scratch.Sub("A/" + core::TemporaryDisketteName(StoryProgram().disketteFile))));
+  std::set<std::string> all(stages.begin(), stages.end());
+  EXPECT_EQ(CheckSharedDrive(scratch.Path(), all), std::vector<std::string>{});
+}
+
+TEST(SharedDriveStory, TheCheckCatchesAFileNotOfTheEmployerToldItWasDone) {
+  platform::ScratchFolder scratch;
+  PrepareSharedDrive(scratch.Path());
+  std::vector<std::string> none;
+  EXPECT_EQ(CheckSharedDrive(scratch.Path(), {}), none) << "the earlier file of employer 2 is a whole file";
+  EXPECT_EQ(CheckSharedDrive(scratch.Path(), {"told-in-use", "exported-one"}).size(), 1u)
+      << "employer 1 told its file was done while the stick holds employer 2's";
+  Write(scratch.Sub("A/" + StoryProgram().disketteFile), DisketteOf(1).substr(0, 170) + DisketteOf(2).substr(170));
+  EXPECT_FALSE(CheckSharedDrive(scratch.Path(), {}).empty()) << "a file mixed of the two";
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhereverTheProcessIsKilled) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the crash explorer on the stories: records each workload's file
+# Runs the crash explorer on every story: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
 # Each story is played for PELDRANO and again for TORVELIS (CRASH_PROGRAM),
 # on its own work file, rebuild file, filler and diskette file.
@@ -9,13 +9,16 @@
 #              folder) and rebuilding, from a work file made before the
 #              recording as an earlier run left it; no notice of the work file
 #              lost and never a partial file under the final name on drive A.
+#   shared:    two employers' folders exporting to one stick, the second while
+#              the first writes (told the drive is in use), then again; each
+#              work file whole, the stick never with a mixed or partial file.
 #
 #   crash/run.sh [BUILD_DIR]       (default: build under the repository)
 # Needs python3, strace and the explorer itself, which lives outside the
 # repository: in ../shared/tools/crash-explorer beside the checkout, or where
 # CRASH_EXPLORER says. Without it the stories are not run, which is said in
 # one line, and the exit status is 0: a clone on its own still passes its
-# tests. Otherwise exits 0 only when both stories report nothing.
+# tests. Otherwise exits 0 only when every story reports nothing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -45,4 +48,5 @@ for program in PELDRANO TORVELIS; do
   echo "== $program"
   story - run check
   story prepare-export export check_export
+  story prepare-shared shared check_shared
 done

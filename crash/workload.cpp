@@ -9,6 +9,11 @@
 //   crash_workload export DIR         runs option 2 on it, creating the stage markers
 //   crash_workload check-export DIR STAGE...
 //                                     the same check for the work file and drive A
+//   crash_workload prepare-shared DIR two employers' folders DIR/one and DIR/two
+//                                     and the stick DIR/A they share
+//   crash_workload shared DIR         both run option 2 on the one stick
+//   crash_workload check-shared DIR STAGE...
+//                                     both work files and the stick
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +74,12 @@ int CheckExport(const std::string& folder, const std::set<std::string>& reached)
   return problems.empty() ? 0 : 1;
 }
 
+int CheckShared(const std::string& folder, const std::set<std::string>& reached) {
+  auto problems = crash::CheckSharedDrive(folder, reached);
+  for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
+  return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +90,15 @@ int main(int argc, char** argv) {
     if (mode == "prepare-export") return PrepareExport(argv[2]);
     if (mode == "export") return Export(argv[2]);
     if (mode == "check-export") return CheckExport(argv[2], std::set<std::string>(argv + 3, argv + argc));
+    if (mode == "prepare-shared") {
+      crash::PrepareSharedDrive(argv[2]);
+      return 0;
+    }
+    if (mode == "shared") {
+      crash::PlaySharedDrive(argv[2], Mark);
+      return 0;
+    }
+    if (mode == "check-shared") return CheckShared(argv[2], std::set<std::string>(argv + 3, argv + argc));
   } catch (const platform::ProgramEnded& ended) {
     // The error handler asked the operator for something: a device failed.
     std::printf("a device step failed:\n%s\n", ended.what());
@@ -86,7 +106,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: %s run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
-               " | check-export DIR [STAGE...]\n",
+               " | check-export DIR [STAGE...] | prepare-shared DIR | shared DIR | check-shared DIR [STAGE...]\n",
                argv[0]);
   return 64;
 }

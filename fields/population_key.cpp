@@ -43,7 +43,6 @@ std::optional<std::string> KeyEnter(console::Console& console, EditorState& stat
   }
   if (check.valid && key[10] != 'H' && key[10] != 'M')
     check = Invalid("ERROR :La Posición No. 11 de la Clave Debe Ser H (Hombre) ó M (Mujer)");
-  if (check.valid) check = PopulationKeyTailCheck(std::string_view(key).substr(11));
   if (!check.valid) {
     ShowKeyError(console, check.message);
     return std::nullopt;
@@ -76,7 +75,10 @@ KeyCheck PopulationKeyLetterCheck(std::string_view letters) {
 
 KeyCheck PopulationKeyBirthDateCheck(std::string_view birthDate) {
   long year = TwoDigits(birthDate, 0), month = TwoDigits(birthDate, 2), day = TwoDigits(birthDate, 4);
-  if (year <= 0) return Invalid("ERROR :En las Posiciones 5 y 6 el Año de Nacimiento es Incorrecto.");
+  // "00" is the year 2000, a common birth year; any other text that reads as
+  // no year at all (letters, a lone digit before a letter) is still refused.
+  const bool yearTwoThousand = birthDate.substr(0, 2) == "00";
+  if (year <= 0 && !yearTwoThousand) return Invalid("ERROR :En las Posiciones 5 y 6 el Año de Nacimiento es Incorrecto.");
   if (month > 12) return Invalid("ERROR :En las Posiciones 7 y 8 el Mes Debe ser Menor o Igual a 12.");
   if (month < 1) return Invalid("ERROR :En las Posiciones 7 y 8 el Número de Mes es Incorrecto.");
   if (month == 2) {
@@ -92,8 +94,6 @@ KeyCheck PopulationKeyBirthDateCheck(std::string_view birthDate) {
   if (day <= 0) return Invalid("ERROR :En las Posiciones 9 y 10 el Número de Día es Incorrecto.");
   return {};
 }
-
-KeyCheck PopulationKeyTailCheck(std::string_view) { return {}; }
 
 std::string PopulationKeyEditor(console::Console& console, std::string_view initial, int maxLength) {
   return RunEditor(console, kPopulationKeyRules, initial, maxLength);

@@ -17,9 +17,7 @@ struct KeyCheck {
 // Positions 1 to 4, each a letter A-Z; the first one that is not names itself.
 KeyCheck PopulationKeyLetterCheck(std::string_view letters);
 // Positions 5 to 10 as year, month and day; February has 29 days in the years
-// the two digits make divisible by four.
+// the two digits make divisible by four, "00" (2000) among them.
 KeyCheck PopulationKeyBirthDateCheck(std::string_view birthDate);
-// Positions 12 to 18: nothing is required of them.
-KeyCheck PopulationKeyTailCheck(std::string_view tail);
 
 }  // namespace fields

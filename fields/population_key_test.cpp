@@ -39,6 +39,7 @@ TEST(PopulationKeyEditor, AcceptedKeys) {
       {"lower case is stored as upper case, h in position 11 too", Keys("gapa960229hdfrrn09\r"), "GAPA960229HDFRRN09",
        0},
       {"m in position 11", Keys("lomj750731mjcprs02\r"), "LOMJ750731MJCPRS02", 0},
+      {"born in 2000, on February 29", Keys("SOAL000229HDFRRN09\r"), "SOAL000229HDFRRN09", 0},
       {"ñ and signs are refused", Keys(Shown("GAñ-PA960229HDFRRN09\r")), "GAPA960229HDFRRN09", 2},
       {"a nineteenth character beeps", Keys("GAPA960229HDFRRN09X\r"), "GAPA960229HDFRRN09", 1},
       {"a refused key is corrected in place and accepted",
@@ -66,7 +67,9 @@ TEST(PopulationKeyEditor, EachFaultGivesItsMessage) {
       {"G9PA960229HDFRRN09", "ERROR :El Caracter Ubicado en la Posición No. 2 debe ser Alfabético."},
       {"GA12960229HDFRRN09", "ERROR :El Caracter Ubicado en la Posición No. 3 debe ser Alfabético."},
       {"GAP7960229HDFRRN09", "ERROR :El Caracter Ubicado en la Posición No. 4 debe ser Alfabético."},
-      {"GAPA000229HDFRRN09", "ERROR :En las Posiciones 5 y 6 el Año de Nacimiento es Incorrecto."},
+      {"GAPA0A0229HDFRRN09", "ERROR :En las Posiciones 5 y 6 el Año de Nacimiento es Incorrecto."},
+      {"GAPA000230HDFRRN09", "ERROR :En las Posiciones 9 y 10 el Día Debe ser Menor o Igual a 29."},
+      {"GAPA001301HDFRRN09", "ERROR :En las Posiciones 7 y 8 el Mes Debe ser Menor o Igual a 12."},
       {"GAPAXX0229HDFRRN09", "ERROR :En las Posiciones 5 y 6 el Año de Nacimiento es Incorrecto."},
       {"GAPA961301HDFRRN09", "ERROR :En las Posiciones 7 y 8 el Mes Debe ser Menor o Igual a 12."},
       {"GAPA960001HDFRRN09", "ERROR :En las Posiciones 7 y 8 el Número de Mes es Incorrecto."},
@@ -119,8 +122,9 @@ TEST(PopulationKeyChecks, TheThreeRoutines) {
   // Digits then a letter read as the digits: "1A" is the month 1.
   EXPECT_TRUE(PopulationKeyBirthDateCheck("961A15").valid);
   EXPECT_FALSE(PopulationKeyBirthDateCheck("9602").valid);
-  EXPECT_TRUE(PopulationKeyTailCheck("DFRRN09").valid);
-  EXPECT_TRUE(PopulationKeyTailCheck("").valid);
+  // A worker born in 2000: "00" is a year, and a leap one.
+  EXPECT_TRUE(PopulationKeyBirthDateCheck("000229").valid);
+  EXPECT_TRUE(PopulationKeyBirthDateCheck("001231").valid);
 }
 
 }  // namespace

@@ -15,19 +15,20 @@ inline constexpr int kOutOfPaper = 27;
 // Disk failures.
 inline constexpr int kAccessDenied = 70;  // write-protected, read-only, no permission
 inline constexpr int kDriveNotReady = 71; // drive A missing or removed
+// A fixed name that is a symbolic link, or anything but a plain file: refused,
+// so that nothing outside the two folders is read or written through it. The
+// operator removes it and the step is retried.
+inline constexpr int kNotAPlainFile = 75;
 
 // Failures that end the program.
 inline constexpr int kFileNotFound = 53;
-inline constexpr int kFileAlreadyOpen = 55;
 inline constexpr int kDiskFull = 61;
 inline constexpr int kTooManyFiles = 67;
 inline constexpr int kPathNotFound = 76;
 inline constexpr int kBadFileName = 64;
-inline constexpr int kInputPastEnd = 62;
 inline constexpr int kDeviceIoError = 57;
-inline constexpr int kFileInUse = 90;       // the work file is locked by another program
+inline constexpr int kFileInUse = 90;       // a lock held by another program, and nothing else
 inline constexpr int kProgramNotFound = 91; // a sibling program could not be started
-inline constexpr int kNoticeLimit = 92;     // the work file cannot count another notice
 inline constexpr int kUnexpectedError = 99; // any errno without a code of its own
 
 }  // namespace platform

@@ -100,7 +100,8 @@ class Files {
   virtual int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) = 0;
   virtual int Length(int handle, int64_t& length) = 0;
   virtual int Truncate(int handle, int64_t length) = 0;
-  // Data (and the size) reach the device before this returns.
+  // Data (and the size) reach the device before this returns; a read of a
+  // drive A file after it is served by the device, not by a copy in memory.
   virtual int Sync(int handle) = 0;
   // Advisory exclusive lock held until Close; kFileInUse when another holds it.
   virtual int Lock(int handle) = 0;

@@ -11,7 +11,11 @@ namespace {
 bool IsPrinterFailure(int code) {
   return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
 }
-bool IsDiskFailure(int code) { return code == platform::kAccessDenied || code == platform::kDriveNotReady; }
+// A name refused because it is a link (or no plain file) is one the operator
+// can mend by removing it; it counts as a disk failure, with its own request.
+bool IsDiskFailure(int code) {
+  return code == platform::kAccessDenied || code == platform::kDriveNotReady || code == platform::kNotAPlainFile;
+}
 
 // A number right-aligned in `width` columns; one too wide is shown whole after
 // a "%", as every numeric field of the system shows an overflow.
@@ -53,7 +57,9 @@ void Recovery::ErrorRecovery(int code, int statement) {
   } else if (IsDiskFailure(code)) {
     printerRetries_ = 0;
     retries = &diskRetries_;
-    request = "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+    request = code == platform::kNotAPlainFile
+                  ? "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"
+                  : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
   } else {
     Terminate(code, statement);
   }
@@ -81,6 +87,12 @@ void Recovery::ShowReason(const std::string& reason) {
   int row = console_.Row(), column = console_.Column();
   console::WriteAt(console_, 24, 1, std::string_view(reason).substr(0, platform::kColumns));
   console_.MoveCursor(row, column);
+}
+
+void Recovery::RetrySucceeded() {
+  lastStatement_ = 0;
+  printerRetries_ = 0;
+  diskRetries_ = 0;
 }
 
 void Recovery::Terminate(int code, int statement) {

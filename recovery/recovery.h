@@ -29,6 +29,10 @@ class Recovery {
   // shows the termination screen and never returns.
   void ErrorRecovery(int code, int statement);
 
+  // Tells the handler that a step it had asked to retry has now gone through:
+  // only failures in a row of one step count towards the end of the run.
+  void RetrySucceeded();
+
   // Closes every file and stays on the termination screen for good.
   [[noreturn]] void Terminate(int code, int statement);
 
@@ -49,7 +53,9 @@ class Recovery {
 // must be a whole unit (a record, a line) that can be written again in its place.
 template <class Operation>
 void RunDeviceStep(Recovery& recovery, Statement statement, Operation operation) {
-  for (int code; (code = operation()) != 0;) recovery.ErrorRecovery(code, static_cast<int>(statement));
+  bool retried = false;
+  for (int code; (code = operation()) != 0; retried = true) recovery.ErrorRecovery(code, static_cast<int>(statement));
+  if (retried) recovery.RetrySucceeded();
 }
 
 }  // namespace recovery

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <vector>
 
 #include "platform/linux/files.h"
+#include "platform/linux/test_folders.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace recovery {
@@ -140,10 +143,19 @@ TEST(ErrorRecovery, APrinterAndADiskFailureBetweenRepeatsOfOneStatementEachStart
   EXPECT_EQ(m.vm.screen.bells, 9);
 }
 
-TEST(ErrorRecovery, KeepsTheCountOfAStatementThatSucceededInBetween) {
-  Machine m(platform::Keys("12345"));
+TEST(ErrorRecovery, AStepThatGoesThroughStartsItsCountAgain) {
+  // A long listing that runs out of paper four separate times, each fixed.
+  Machine m(platform::Keys("123456789012"));
+  for (int time = 0; time < 4; ++time) m.PrintLine(kPrintLine, {27});
+  // A later job's failures of a statement that failed twice before.
   m.PrintLine(kPrintLine, {27, 27, 27});
-  EXPECT_EQ(EndOf([&] { m.PrintLine(kPrintLine, {27}); }), ProgramEnded::How::kHalted);
+  EXPECT_EQ(m.vm.printer.paper, "LINE\r\nLINE\r\nLINE\r\nLINE\r\nLINE\r\n");
+  EXPECT_EQ(m.vm.screen.bells, 7);
+}
+
+TEST(ErrorRecovery, OnlyFourFailuresInARowOfOneStepEndTheRun) {
+  Machine m(platform::Keys("12345"));
+  EXPECT_EQ(EndOf([&] { m.PrintLine(kPrintLine, {27, 27, 27, 27}); }), ProgramEnded::How::kHalted);
   EXPECT_EQ(m.vm.screen.Text(16, 30, 22), "Codigo de Error:    27");
 }
 
@@ -255,6 +267,33 @@ TEST(ErrorRecovery, AMissingDriveAIsAskedForAndTheStepGoesOnOnceItIsThere) {
   EXPECT_TRUE(std::filesystem::exists(root / "A" / "REINGRES"));
   files.CloseAll();
   std::filesystem::remove_all(root);
+}
+
+TEST(ErrorRecovery, ALinkUnderAFixedNameIsNamedOnRow23AndTheStepGoesOnOnceItIsRemoved) {
+  platform::ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.Sub("elsewhere"));
+  std::ofstream(scratch.Sub("elsewhere/payroll")) << "not ours";
+  std::filesystem::create_symlink(scratch.Sub("elsewhere/payroll"), scratch.Sub("MOV.REI"));
+  platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
+  VirtualMachine vm;
+  ActingKeyboard keyboard;
+  std::string row23;
+  keyboard.act = [&] {
+    row23 = vm.screen.Text(23, 1);
+    std::filesystem::remove(scratch.Sub("MOV.REI"));
+  };
+  platform::Machine machine{vm.screen, keyboard, vm.speaker, vm.clock, files, vm.printer, vm.programs};
+  console::Console console(vm.screen, keyboard);
+  Recovery recovery(console, machine, kReentryTexts);
+  int handle = -1;
+  RunDeviceStep(recovery, kWriteDiskette, [&] {
+    return files.Open(platform::Place::kCurrentDirectory, "MOV.REI", platform::OpenMode::kReadWriteCreate, handle);
+  });
+  EXPECT_EQ(row23, Padded("ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(scratch.Sub("MOV.REI")));
+  std::ifstream kept(scratch.Sub("elsewhere/payroll"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours");
+  files.CloseAll();
 }
 
 }  // namespace

@@ -7,9 +7,6 @@ namespace recovery {
 
 enum Statement : int {
   // Start-up and main menu.
-  kStartupOpenWorkFile = 51010,
-  kStartupLengthWorkFile = 51020,
-  kStartupCloseWorkFile = 51030,
   kStartupRemoveEmptyWorkFile = 51040,
   kStartLauncher = 51090,
 
@@ -40,6 +37,7 @@ enum Statement : int {
   kAppendSyncNoticeRecord = 52260,
   kAppendNoticeCount = 52270,
   kAppendSyncNoticeCount = 52280,
+  kReadHeaderLength = 52290,
   // Work file: rewriting a notice in place, through a copy in the rebuild file.
   kRewriteFindCopyFile = 52310,
   kRewriteOpenCopyFile = 52320,
@@ -77,11 +75,12 @@ enum Statement : int {
   kRebuildReplaceWorkFile = 52730,
   kRebuildSyncFolder = 52740,
   kRebuildCloseOldLock = 52750,
+  kRebuildLengthWorkFile = 52760,
+  kRebuildReadHeader = 52770,
+  kRebuildCloseUnchanged = 52780,
 
-  // Diskette file: a leftover of an interrupted export, then the lines under a
-  // temporary name, made durable, renamed, and read back.
-  kExportFindLeftover = 56010,
-  kExportRemoveLeftover = 56020,
+  // Diskette file: the lines under a temporary name, locked, made durable,
+  // read back, and renamed.
   kExportCreateTemporary = 56030,
   kExportWriteLines = 56040,
   kExportWriteSummary = 56050,
@@ -89,15 +88,13 @@ enum Statement : int {
   kExportCloseTemporary = 56070,
   kExportRenameTemporary = 56080,
   kExportSyncFolder = 56090,
-  kExportOpenForCompare = 56100,
   kExportReadForCompare = 56110,
-  kExportCloseCompared = 56120,
   kExportCompareFile = 56130,
-  kExportRemoveMismatched = 56140,
-  kExportSyncMismatchedFolder = 56150,
   kExportReadNotices = 56160,
-  kExportReadNoticesForCompare = 56170,
   kExportRemoveEmptyWorkFile = 56180,
+  kExportLockTemporary = 56190,
+  kExportEmptyTemporary = 56200,
+  kExportCheckTemporary = 56210,
 
   // Printing: the diskette file read back, the listing sent to the printer.
   kListingFindFile = 57010,

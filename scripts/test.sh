@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file and the export,
-# the package test, then a short fuzz run.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file, the export
+# and two programs sharing drive A, the package test, then a short fuzz run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"

@@ -134,6 +134,18 @@ TEST_F(VeltramRun, TerminationSignalGivesTheTerminalBackAndEndsAsThatSignal) {
   }
 }
 
+TEST_F(VeltramRun, EverySignalThatWouldEndTheProgramGivesTheTerminalBackFirst) {
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGRTMIN + 3};
+  bool first = true;
+  for (int signal : signals) {
+    if (!first) SetUp();
+    first = false;
+    kill(t_->pid(), signal);
+    EXPECT_TRUE(KilledBy(t_->WaitForExit(), signal)) << signal;
+    ExpectRestored();
+  }
+}
+
 TEST_F(VeltramRun, CrashGivesTheTerminalBackAndStillEndsAsACrash) {
   for (int signal : {SIGSEGV, SIGABRT}) {
     if (signal != SIGSEGV) SetUp();

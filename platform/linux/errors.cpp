@@ -34,8 +34,8 @@ int DeviceCode(int errorNumber, Place place, bool placePresent) {
     case ENAMETOOLONG:
     case EISDIR:
       return kBadFileName;
-    case EWOULDBLOCK:
-      return kFileInUse;
+    case ELOOP:
+      return kNotAPlainFile;
     default:
       return kUnexpectedError;
   }

@@ -13,10 +13,12 @@
 //   EMFILE, ENFILE                                           67  too many files
 //   ENAMETOOLONG, EISDIR (and refused names)                 64  bad file name
 //   EIO, ENODEV, ENXIO, ENOMEDIUM on the current directory   57  device I/O error
-//   EWOULDBLOCK (the lock is held by another program)        90  file in use
+//   ELOOP (a fixed name that is a symbolic link)             75  not a plain file
 //   anything else                                            99  unexpected error
 //
-// 70 and 71 are the ones the operator is asked to fix; the others end the run.
+// 70, 71 and 75 are the ones the operator is asked to fix; the others end the
+// run. 90 (a lock held by another program) comes from Lock alone: an EAGAIN of
+// any other call says nothing about another program and is 99.
 //
 // Printer sinks: every failure is one the operator can fix and retry, so each
 // maps to a printer code:

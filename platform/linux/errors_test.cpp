@@ -27,7 +27,8 @@ TEST(DeviceCode, GivesTheOperatorTheFixableCodesAndEveryOtherFailureItsOwn) {
       {ENOENT, kA, true, 53},    {ENOENT, kHere, true, 53}, {ENOENT, kHere, false, 76}, {ENOTDIR, kHere, true, 76},
       {EMFILE, kHere, true, 67}, {ENFILE, kA, true, 67},
       {ENAMETOOLONG, kA, true, 64}, {EISDIR, kHere, true, 64},
-      {EWOULDBLOCK, kHere, true, 90},
+      {EAGAIN, kHere, true, 99},  // only a refused lock is "taken by another program"
+      {ELOOP, kHere, true, 75},  {ELOOP, kA, true, 75},
       {EINVAL, kHere, true, 99}, {EBADF, kA, true, 99},
   };
   for (const auto& c : cases)

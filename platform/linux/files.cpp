@@ -14,21 +14,67 @@
 namespace platform {
 namespace {
 
+// A folder removed while it is the current one still answers stat through
+// ".", with no links left: it is as gone as one that cannot be found.
 bool IsDirectory(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
-int OpenFlags(OpenMode mode) {
+int AccessFlags(OpenMode mode) {
   switch (mode) {
     case OpenMode::kReadWriteCreate:
-      return O_RDWR | O_CREAT;
+      return O_RDWR;
     case OpenMode::kReadOnly:
       return O_RDONLY;
     case OpenMode::kCreateTruncate:
-      return O_WRONLY | O_CREAT | O_TRUNC;
+      return O_WRONLY;
   }
   return O_RDONLY;
+}
+
+int OpenNoFollow(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Every name the programs open is a fixed one in its folder, so a symbolic
+// link there is never followed: the open fails with ELOOP. A name that is not
+// there is made with O_EXCL, which refuses whatever appeared meanwhile
+// (a dangling link included) and then opens it as it is, under the same rule.
+// O_NONBLOCK keeps a FIFO planted under the name from stopping the program.
+int OpenPlain(const std::string& path, OpenMode mode, int& fd) {
+  const int flags = AccessFlags(mode) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  for (;;) {
+    fd = OpenNoFollow(path, flags);
+    if (fd >= 0 || errno != ENOENT || mode == OpenMode::kReadOnly) break;
+    fd = OpenNoFollow(path, flags | O_CREAT | O_EXCL);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0) return errno;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = ELOOP;  // a device, a FIFO or a socket: as foreign as a link
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  } else if (mode == OpenMode::kCreateTruncate) {
+    int result;
+    do {
+      result = ::ftruncate(fd, 0);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
 }
 
 std::string DriveAFromEnvironment() {
@@ -69,11 +115,8 @@ LinuxFiles::OpenFile* LinuxFiles::Find(int handle) {
 int LinuxFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Failure(errno, place);
+  int fd = -1;
+  if (int error = OpenPlain(path, mode, fd)) return Failure(error, place);
   handle = nextHandle_++;
   open_[handle] = {fd, place, std::move(path)};
   return kOk;
@@ -134,7 +177,11 @@ int LinuxFiles::Sync(int handle) {
   do {
     result = ::fdatasync(file->fd);
   } while (result != 0 && errno == EINTR);
-  return result == 0 ? kOk : Failure(errno, file->place);
+  if (result != 0) return Failure(errno, file->place);
+  // The pages just flushed are clean: dropping them makes the next read of a
+  // diskette file come from the stick, so a read-back checks what it holds.
+  if (file->place == Place::kDriveA) ::posix_fadvise(file->fd, 0, 0, POSIX_FADV_DONTNEED);
+  return kOk;
 }
 
 int LinuxFiles::Lock(int handle) {
@@ -144,10 +191,11 @@ int LinuxFiles::Lock(int handle) {
   do {
     result = ::flock(file->fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  if (result != 0) return Failure(errno, file->place);
+  // Only here does EWOULDBLOCK mean that another program holds the file.
+  if (result != 0) return errno == EWOULDBLOCK ? kFileInUse : Failure(errno, file->place);
   struct stat held {}, named {};
   if (::fstat(file->fd, &held) != 0) return Failure(errno, file->place);
-  if (::stat(file->path.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+  if (::lstat(file->path.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
     ::flock(file->fd, LOCK_UN);
     return kFileInUse;
   }
@@ -173,8 +221,9 @@ void LinuxFiles::CloseAll() {
 int LinuxFiles::Exists(Place place, std::string_view name, bool& exists) {
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
+  // A link counts as there (the open that follows refuses it), dangling or not.
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
+  if (::lstat(path.c_str(), &info) == 0) {
     exists = true;
     return kOk;
   }

@@ -25,7 +25,9 @@ class LinuxFiles : public Files {
   LinuxFiles& operator=(const LinuxFiles&) = delete;
 
   // A name holding "/" or ".." is refused with kBadFileName: a name never leaves
-  // its place.
+  // its place. A name that is a symbolic link (dangling or not), a FIFO or a
+  // device is refused with kNotAPlainFile and nothing behind it is touched; a
+  // new file is created exclusively.
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override;
   // Reads until out is full or the file ends; EINTR is retried.
   int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override;
@@ -35,7 +37,9 @@ class LinuxFiles : public Files {
   int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override;
   int Length(int handle, int64_t& length) override;
   int Truncate(int handle, int64_t length) override;
-  // fdatasync: the data and the length, not the times.
+  // fdatasync: the data and the length, not the times. On drive A the flushed
+  // pages are then dropped from memory, so that what is read next comes from
+  // the device.
   int Sync(int handle) override;
   // flock, not fcntl locks: it belongs to this handle alone, so closing another
   // handle on the same file keeps it. A file that was replaced by rename while

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <vector>
 #include <iterator>
 
 #include "platform/device_codes.h"
@@ -159,6 +165,88 @@ TEST(LinuxFiles, AHandleKeptAfterCloseAllReachesNoOtherFile) {
   EXPECT_NE(old, fresh);
   EXPECT_EQ(f.files.WriteAt(old, 0, Bytes("stray")), kDeviceIoError);
   EXPECT_EQ(ReadWhole(f.scratch.Sub("OTHER")), "");
+}
+
+TEST(LinuxFiles, ASymbolicLinkUnderAFixedNameIsRefusedAndNothingBehindItIsTouched) {
+  static const struct {
+    const char* what;
+    Place place;
+    OpenMode mode;
+  } cases[] = {
+      {"a work file opened for capture", Place::kCurrentDirectory, OpenMode::kReadWriteCreate},
+      {"a rebuild file", Place::kCurrentDirectory, OpenMode::kCreateTruncate},
+      {"a diskette file being written", Place::kDriveA, OpenMode::kCreateTruncate},
+      {"a diskette file being listed", Place::kDriveA, OpenMode::kReadOnly},
+  };
+  for (const auto& c : cases) {
+    Folders f;
+    std::filesystem::create_directories(f.scratch.Sub("A"));
+    std::filesystem::create_directories(f.scratch.Sub("elsewhere"));
+    const std::string target = f.scratch.Sub("elsewhere/precious");
+    WriteWhole(target, "keep me");
+    const std::string folder = c.place == Place::kDriveA ? f.scratch.Sub("A") : f.scratch.Path();
+    std::filesystem::create_symlink(target, folder + "/NAME");
+    std::filesystem::create_symlink(f.scratch.Sub("elsewhere/new"), folder + "/DANGLING");
+    int h = -1;
+    EXPECT_EQ(f.files.Open(c.place, "NAME", c.mode, h), kNotAPlainFile) << c.what;
+    EXPECT_EQ(f.files.Open(c.place, "DANGLING", c.mode, h), kNotAPlainFile) << c.what;
+    EXPECT_EQ(ReadWhole(target), "keep me") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(f.scratch.Sub("elsewhere/new"))) << c.what;
+    bool exists = false;
+    EXPECT_EQ(f.files.Exists(c.place, "DANGLING", exists), kOk) << c.what;
+    EXPECT_TRUE(exists) << c.what << ": a dangling link is there, to be refused, not created over";
+  }
+}
+
+TEST(LinuxFiles, AFifoUnderAFixedNameIsRefusedWithoutWaitingForAWriter) {
+  Folders f;
+  ASSERT_EQ(::mkfifo(f.scratch.Sub("MOV.REI").c_str(), 0644), 0);
+  int h = -1;
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kNotAPlainFile);
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, h), kNotAPlainFile);
+}
+
+TEST(LinuxFiles, ACurrentFolderDeletedUnderTheProgramIsAPathNotFound) {
+  ScratchFolder scratch;
+  std::filesystem::create_directories(scratch.Sub("work"));
+  const auto before = std::filesystem::current_path();
+  ASSERT_EQ(::chdir(scratch.Sub("work").c_str()), 0);
+  std::filesystem::remove(scratch.Sub("work"));
+  LinuxFiles files(".", "A");
+  int h = -1;
+  int code = files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(code, kPathNotFound);
+}
+
+// How many of a file's pages are held in memory.
+size_t PagesInMemory(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  ::fstat(fd, &info);
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t length = static_cast<size_t>(info.st_size);
+  void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+  std::vector<unsigned char> resident((length + page - 1) / page);
+  ::mincore(map, length, resident.data());
+  ::munmap(map, length);
+  ::close(fd);
+  size_t count = 0;
+  for (unsigned char r : resident) count += r & 1;
+  return count;
+}
+
+TEST(LinuxFiles, AFlushedDisketteFileIsReadBackFromTheDeviceNotFromMemory) {
+  Folders f;
+  std::filesystem::create_directories(f.scratch.Sub("A"));
+  int h = -1;
+  ASSERT_EQ(f.files.Open(Place::kDriveA, "REINGRES", OpenMode::kReadWriteCreate, h), kOk);
+  const std::string lines(256 * 1024, 'x');
+  ASSERT_EQ(f.files.WriteAt(h, 0, Bytes(lines)), kOk);
+  ASSERT_GT(PagesInMemory(f.scratch.Sub("A/REINGRES")), 0u) << "written pages are held until flushed";
+  ASSERT_EQ(f.files.Sync(h), kOk);
+  EXPECT_EQ(PagesInMemory(f.scratch.Sub("A/REINGRES")), 0u);
+  f.files.Close(h);
 }
 
 TEST(LinuxFiles, DriveAComesFromTheEnvironment) {

@@ -38,7 +38,18 @@ struct TtyState {
 };
 TtyState ttyState;
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, apart from the crash
+// signals below and the two ignored in InstallHandlers: each ends the program in
+// order, so none leaves the terminal raw. The real-time ones are added at run
+// time (their numbers are not constants).
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                       SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT};
+
+template <class Each>
+void ForEachTerminationSignal(Each each) {
+  for (int signal : kTerminationSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
 // Async-signal-safe from here to the handlers' end: write, tcsetattr, raise.
@@ -131,12 +142,12 @@ void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
 void SetTerminationSignalsBlocked(bool blocked) {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kTerminationSignals) sigaddset(&set, signal);
+  ForEachTerminationSignal([&](int signal) { sigaddset(&set, signal); });
   sigprocmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
 void InstallHandlers() {
-  for (int signal : kTerminationSignals) Handle(signal, OnTermination);
+  ForEachTerminationSignal([](int signal) { Handle(signal, OnTermination); });
   for (int signal : kFatalSignals) Handle(signal, OnFatal, SA_RESETHAND | SA_NODEFER);
   Handle(SIGWINCH, OnResize);
   Handle(SIGTSTP, OnStop);
