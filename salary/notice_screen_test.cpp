@@ -269,6 +269,8 @@ std::vector<StoreCase> StoreCases() {
   const std::string twoStored = Stored(2) + kOrtiz + kRuiz;
   std::string ortizOwnDate = kOrtiz;
   ortizOwnDate.replace(107, 8, "15011996");
+  std::string full = Stored(core::kMaximumNotices);
+  for (int n = 0; n < core::kMaximumNotices; ++n) full += kOrtiz;
   std::string ruizNewSalary = kRuiz;
   ruizNewSalary.replace(92, 6, "000250");
   return {
@@ -292,8 +294,8 @@ std::vector<StoreCase> StoreCases() {
        Stored(2) + kOrtiz + ruizNewSalary},
       {"0 while correcting 1 in option 13 leaves the stored notice as it was",
        Keys("13\rS\r") + Keys("SN") + Keys("1\rN1\r0\r19\r"), twoStored, twoStored},
-      {"a work file counting 32,767 notices takes no more", Keys("12\rS\r") + Keys("SN") + Keys("x") + Keys("19\r"),
-       Stored(32767), Stored(32767)},
+      {"a work file of 32,767 notices takes no more", Keys("12\rS\r") + Keys("SN") + Keys("x") + Keys("19\r"),
+       full, full},
       {"deletion blanks the number, its check digit and the population key",
        Keys("14\rS\r") + Keys("2\rS\r") + Keys("9999\r19\r"), twoStored,
        Stored(2) + kOrtiz + std::string(11, ' ') + kRuiz.substr(11, 127) + std::string(18, ' ') + " "},
