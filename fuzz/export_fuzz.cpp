@@ -6,6 +6,7 @@
 //
 // Input: one byte that picks the program (even: PELDRANO, odd: TORVELIS), then
 // the work file's bytes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,14 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.OpenWorkFile(bytes);
   t.workFile.Close();
 
-  // What the file holds: its header and its whole notice records up to the count.
+  // What the file holds: its header and its whole notice records up to the
+  // count, a count that is negative or beyond them standing for all of them.
   const int records = static_cast<int>(bytes.size() / core::kRecordLength);
   core::Record first;
   first.bytes = bytes.substr(0, core::kRecordLength);
   first.bytes.resize(core::kRecordLength, ' ');
   const core::EmployerHeader header = core::DecodeHeader(first);
+  const int held = std::min(records - 1, core::kMaximumNotices);
+  const int counted = header.noticeCount < 0 || header.noticeCount > held ? held : header.noticeCount;
   std::vector<core::Record> live;
-  for (int n = 1; records > 0 && n <= header.noticeCount && n < records; ++n) {
+  for (int n = 1; n <= counted; ++n) {
     core::Record notice;
     notice.bytes = bytes.substr(static_cast<size_t>(n) * core::kRecordLength, core::kRecordLength);
     if (!core::IsDeleted(notice)) live.push_back(notice);
