@@ -108,6 +108,22 @@ Outcome ExportAndList(const std::string& workFile) {
   return run;
 }
 
+// Option 3 alone on a diskette file as found on drive A: the diskette put in,
+// then whatever the screen asks next answered with a key, and 9.
+struct Listed {
+  std::string paper, noFileRow;
+};
+Listed ListOnly(const std::string& diskette) {
+  platform::VirtualMachine vm(Keys("3\rS"), {28, 1, 1996});
+  vm.files.Contents(Place::kCurrentDirectory, "MOV.RAN") = Header(0);
+  vm.files.Contents(Place::kDriveA, "SALARIOS") = diskette;
+  try {
+    core::RunCaptureProgram(vm.machine, SalaryProfile());
+  } catch (const platform::ProgramEnded&) {
+  }
+  return {vm.printer.paper, vm.screen.Text(11, 18, 46)};
+}
+
 std::vector<std::string> Lines(const std::string& bytes, size_t length) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < bytes.size(); at += length) lines.push_back(bytes.substr(at, length));
@@ -200,6 +216,17 @@ TEST(SalariosFile, AWorkFileCutShortIsReadAsFarAsItsWholeRecordsGo) {
   EXPECT_EQ(run.diskette, whole.Line() + "\r\n" + Summary(1) + "\r\n");
   EXPECT_EQ(run.workFile, Header(1) + whole.Rebuilt());
   EXPECT_EQ(run.paper, PageHeader(1) + whole.Detail(1) + "\r\n" + Total(1));
+}
+
+// A diskette file too short for one line, or empty, is no file to list: it
+// is said so and not a byte goes to the printer.
+TEST(SalariosListing, AFileShorterThanOneLineIsRefusedWithoutMovingThePaper) {
+  const Notice one{};
+  for (const std::string& bytes : {std::string(), one.Line().substr(0, 100), std::string(167, '*')}) {
+    Listed listed = ListOnly(bytes);
+    EXPECT_EQ(listed.noFileRow, "NO EXISTE ARCHIVO DE MODIFICACIONES DE SALARIO") << bytes.size() << " bytes";
+    EXPECT_EQ(listed.paper, "") << bytes.size() << " bytes";
+  }
 }
 
 // A stored zero salary is listed as thirteen spaces; a notice without a
