@@ -9,6 +9,7 @@ namespace salary {
 
 const core::ProgramProfile& SalaryProfile() {
   using platform::Cp437;
+  // TORVELIS fills the header's empty frames with the placeholder (byte 176).
   const auto frame = [](int cells) { return ":[ " + std::string(static_cast<size_t>(cells), '\xB0') + " ]"; };
   static const core::ProgramProfile profile = {
       .shortName = "TORVELIS",
