@@ -107,10 +107,10 @@ class TimedKeys : public platform::Keyboard {
   const TimedFiles& files_;
 };
 
-// A notice both programs can export: the salary, the codes, the date, the
-// worker key and the population key stand at the same offsets in both; bytes
-// 115 to 126 are PELDRANO's UMF and reserved bytes, and TORVELIS's reserved ones.
-core::Record Notice(int i) {
+// A notice as the program stores it: the salary, the codes, the date, the
+// worker key and the population key stand at the same offsets in both
+// programs; bytes 115 to 117 are PELDRANO's UMF, reserved (spaces) in TORVELIS.
+core::Record Notice(int i, const core::ProgramProfile& profile) {
   core::Record r;
   r.Set(0, 10, std::to_string(1000000000 + i));
   r.Set(10, 1, "3");
@@ -120,10 +120,12 @@ core::Record Notice(int i) {
   r.Set(core::notice::kProgramFields, 35, "012345" "000000" "1" "2" "0" "15011996" "007");
   r.Set(127, 10, "K" + std::to_string(i));
   r.Set(138, 18, "GALJ800101HDFRPN09");
-  return r;
+  core::Record stored;
+  profile.hooks.rebuildCopy(r, stored);
+  return stored;
 }
 
-void WriteWorkFile(const std::string& path, int notices, const std::string& filler) {
+void WriteWorkFile(const std::string& path, int notices, const core::ProgramProfile& profile) {
   core::EmployerHeader h;
   h.registration = "A123456789";
   h.checkDigit = "5";
@@ -132,9 +134,9 @@ void WriteWorkFile(const std::string& path, int notices, const std::string& fill
   h.guideSecond = "400";
   h.noticeCount = static_cast<int16_t>(notices);
   FILE* f = std::fopen(path.c_str(), "wb");
-  std::string header = core::EncodeHeader(h, filler).bytes;
+  std::string header = core::EncodeHeader(h, profile.headerFiller).bytes;
   std::fwrite(header.data(), 1, header.size(), f);
-  for (int i = 1; i <= notices; ++i) std::fwrite(Notice(i).bytes.data(), 1, core::kRecordLength, f);
+  for (int i = 1; i <= notices; ++i) std::fwrite(Notice(i, profile).bytes.data(), 1, core::kRecordLength, f);
   std::fclose(f);
 }
 
@@ -168,7 +170,7 @@ double Between(Clock::time_point from, Clock::time_point to) {
 
 Figures RunOptions(const std::string& folder, int notices, const core::ProgramProfile& profile) {
   std::filesystem::create_directories(folder + "/A");
-  WriteWorkFile(folder + "/" + profile.workFile, notices, profile.headerFiller);
+  WriteWorkFile(folder + "/" + profile.workFile, notices, profile);
   TimedFiles files(folder, folder + "/A");
   platform::FilePrinter filePrinter(folder + "/LPT1.PRN");
   TimedPrinter printer(filePrinter);
