@@ -76,19 +76,19 @@ struct PageHeaderLayout {
 };
 std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
 
-// The total line: the program's words, then the six characters of the count.
-std::string BuildTotalLine(std::string_view words, std::string_view count);
-
-// The same routines with the program's layout bound, for the profile's hooks:
-// `.pageHeader = core::PageHeaderOf<kPageHeader>`.
-template <const PageHeaderLayout& Layout>
+// The same builders with the program's layout bound, for the profile's hooks:
+// `.detailLine = core::DetailLineOf<kDetail>`.
+template <const auto& Layout>
 std::vector<std::string> PageHeaderOf(const ReportInputs& inputs) {
   return BuildPageHeader(Layout, inputs);
 }
-template <const DetailLayout& Layout>
+template <const auto& Layout>
 std::string DetailLineOf(int sequence, std::string_view line) {
   return BuildDetailLine(Layout, sequence, line);
 }
+
+// The total line: the program's words, then the six characters of the count.
+std::string BuildTotalLine(std::string_view words, std::string_view count);
 template <const std::string_view& Words>
 std::string TotalLineOf(std::string_view count) {
   return BuildTotalLine(Words, count);

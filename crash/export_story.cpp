@@ -5,9 +5,12 @@
 
 #include "core/diskette_file.h"
 #include "platform/linux/files.h"
-#include "core/notice_lines.h"
-#include "core/worker_notice.h"
-#include "crash/story.h"
+#include "reentry/profile.h"
+#include "reentry/record.h"
+#include "salary/profile.h"
+#include "salary/record.h"
+#include "termination/profile.h"
+#include "termination/record.h"
 
 namespace crash {
 namespace {
@@ -32,63 +35,100 @@ core::EmployerHeader Header(int noticeCount, int employer = 1) {
   return h;
 }
 
-// Every byte the rebuild copies differs from notice to notice, and the bytes
-// it leaves out are spaces, so a rebuilt notice reads exactly as it was stored.
-// The fields stand where re-entry and salary-change records both keep them;
-// bytes 115 to 117 are PELDRANO's UMF, and reserved in TORVELIS.
-core::Record Notice(int n, int employer = 1) {
-  namespace field = core::worker_notice;
+// The 92 bytes every program's notice starts with.
+core::Record Identified(int n) {
   std::string digit = std::to_string(n);
-  core::Record typed;
-  typed.Set(field::kSocialSecurity, field::kSocialSecurityLength, std::to_string(employer) + "00000000" + digit);
-  typed.Set(field::kCheckDigit, 1, digit);
-  typed.Set(field::kPaternal, field::kPaternalLength, "GARCIA" + digit);
-  typed.Set(field::kMaternal, field::kMaternalLength, "LOPEZ" + digit);
-  typed.Set(field::kGiven, field::kGivenLength, "JUAN " + digit);
-  typed.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
-  typed.Set(field::kZeros, field::kZerosLength, "000000");
-  typed.Set(field::kWorkerType, 1, "1");
-  typed.Set(field::kSalaryType, 1, "2");
-  typed.Set(field::kReducedWeek, 1, "0");
-  typed.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
-  typed.Set(field::kProgramPart, 3, "00" + digit);
-  typed.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
-  typed.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
   core::Record r;
-  StoryProgram().hooks.rebuildCopy(typed, r);
+  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "100000000" + digit);
+  r.Set(core::notice::kCheckDigit, 1, digit);
+  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, "GARCIA" + digit);
+  r.Set(core::notice::kMaternal, core::notice::kMaternalLength, "LOPEZ" + digit);
+  r.Set(core::notice::kGiven, core::notice::kGivenLength, "JUAN " + digit);
   return r;
 }
 
-core::Record Deleted(int n, int employer = 1) {
-  core::Record r = Notice(n, employer);
-  StoryProgram().hooks.markDeleted(r);
+core::Record ReentryNotice(int n) {
+  namespace field = reentry::field;
+  std::string digit = std::to_string(n);
+  core::Record r = Identified(n);
+  r.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
+  r.Set(field::kZeros, field::kZerosLength, "000000");
+  r.Set(field::kWorkerType, 1, "1");
+  r.Set(field::kSalaryType, 1, "2");
+  r.Set(field::kReducedWeek, 1, "0");
+  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
+  r.Set(field::kUmf, field::kUmfLength, "00" + digit);
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
+  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  return r;
+}
+
+// The fields of a salary-change notice; its reserved bytes stay spaces.
+core::Record SalaryNotice(int n) {
+  namespace field = salary::field;
+  std::string digit = std::to_string(n);
+  core::Record r = Identified(n);
+  r.Set(field::kSalary, field::kSalaryLength, "00850" + digit);
+  r.Set(field::kZeros, field::kZerosLength, "000000");
+  r.Set(field::kWorkerType, 1, "2");
+  r.Set(field::kSalaryType, 1, "1");
+  r.Set(field::kReducedWeek, 1, digit);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "2" + digit + "011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "S" + digit);
+  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  return r;
+}
+
+core::Record TerminationNotice(int n) {
+  namespace field = termination::field;
+  std::string digit = std::to_string(n);
+  core::Record r = Identified(n);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
+  r.Set(field::kCause, field::kCauseLength, digit);
+  return r;
+}
+
+// The program's notice n of an employer: employer 2's social security numbers
+// start with 2.
+core::Record Notice(const ExportProgram& program, int n, int employer = 1) {
+  core::Record r = program.notice(n);
+  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength,
+        std::to_string(employer) + "00000000" + std::to_string(n));
+  return r;
+}
+
+core::Record Deleted(const ExportProgram& program, int n, int employer = 1) {
+  core::Record r = Notice(program, n, employer);
+  program.profile.hooks.markDeleted(r);
   return r;
 }
 
 // The notices as captured, the deleted one in its place; and the live ones, as
 // the rebuild leaves them.
-std::vector<core::Record> Captured(int employer = 1) {
-  std::vector<core::Record> notices;
-  for (int n = 1; n <= kNotices; ++n) notices.push_back(n == kDeleted ? Deleted(n, employer) : Notice(n, employer));
-  return notices;
-}
-
-std::vector<core::Record> Live(int employer = 1) {
+std::vector<core::Record> Captured(const ExportProgram& program, int employer = 1) {
   std::vector<core::Record> notices;
   for (int n = 1; n <= kNotices; ++n)
-    if (n != kDeleted) notices.push_back(Notice(n, employer));
+    notices.push_back(n == kDeleted ? Deleted(program, n, employer) : Notice(program, n, employer));
   return notices;
 }
 
-std::string Describe(const std::vector<core::Record>& notices) {
+std::vector<core::Record> Live(const ExportProgram& program, int employer = 1) {
+  std::vector<core::Record> notices;
+  for (int n = 1; n <= kNotices; ++n)
+    if (n != kDeleted) notices.push_back(Notice(program, n, employer));
+  return notices;
+}
+
+std::string Describe(const ExportProgram& program, const std::vector<core::Record>& notices) {
   std::string text;
   for (const auto& record : notices) {
     std::string label = "a damaged record";
     for (int employer : {1, 2})
       for (int n = 1; n <= kNotices; ++n) {
         std::string of = employer == 1 ? "" : " of employer 2";
-        if (record == Notice(n, employer)) label = "notice " + std::to_string(n) + of;
-        if (record == Deleted(n, employer)) label = "notice " + std::to_string(n) + of + " deleted";
+        if (record == Notice(program, n, employer)) label = "notice " + std::to_string(n) + of;
+        if (record == Deleted(program, n, employer)) label = "notice " + std::to_string(n) + of + " deleted";
       }
     text += (text.empty() ? "" : ", ") + label;
   }
@@ -111,8 +151,9 @@ bool ReadDriveFile(platform::Files& files, const std::string& name, std::string&
   return read;
 }
 
-std::vector<std::string> CheckWorkFile(core::WorkFile& workFile, const std::set<std::string>& reached,
-                                       int employer = 1, const std::string& rebuiltStage = "rebuilt") {
+std::vector<std::string> CheckWorkFile(const ExportProgram& program, core::WorkFile& workFile,
+                                       const std::set<std::string>& reached, int employer = 1,
+                                       const std::string& rebuiltStage = "rebuilt") {
   if (workFile.Open() == 0) return {"the work file is gone"};
   std::vector<std::string> problems;
   core::EmployerHeader header = workFile.ReadHeader();
@@ -120,11 +161,12 @@ std::vector<std::string> CheckWorkFile(core::WorkFile& workFile, const std::set<
   std::vector<core::Record> found;
   core::Record notice;
   for (int n = 1; n <= header.noticeCount && workFile.ReadNotice(n, notice); ++n) found.push_back(notice);
-  bool asCaptured = header.noticeCount == kNotices && found == Captured(employer);
-  bool asRebuilt = header.noticeCount == kNotices - 1 && found == Live(employer);
+  bool asCaptured = header.noticeCount == kNotices && found == Captured(program, employer);
+  bool asRebuilt = header.noticeCount == kNotices - 1 && found == Live(program, employer);
   if (!asCaptured && !asRebuilt)
-    problems.push_back("the work file counts " + std::to_string(header.noticeCount) + " and holds " + Describe(found) +
-                       ", expected " + Describe(Captured(employer)) + " or, rebuilt, " + Describe(Live(employer)));
+    problems.push_back("the work file counts " + std::to_string(header.noticeCount) + " and holds " +
+                       Describe(program, found) + ", expected " + Describe(program, Captured(program, employer)) +
+                       " or, rebuilt, " + Describe(program, Live(program, employer)));
   if (reached.count(rebuiltStage) && !asRebuilt)
     problems.push_back("option 2 has returned but the work file is not rebuilt");
   workFile.Close();
@@ -141,29 +183,49 @@ std::string ExportKeys::Wait() {
   return vm_.keyboard.Wait();
 }
 
-ExportRig::ExportRig(platform::Files& files, std::function<void(const std::string&)> reached)
+const ExportProgram& Peldrano() {
+  static const ExportProgram program{reentry::ReentryProfile(), ReentryNotice};
+  return program;
+}
+const ExportProgram& Torvelis() {
+  static const ExportProgram program{salary::SalaryProfile(), SalaryNotice};
+  return program;
+}
+const ExportProgram& Custaven() {
+  static const ExportProgram program{termination::TerminationProfile(), TerminationNotice};
+  return program;
+}
+const ExportProgram* ExportProgramNamed(std::string_view name) {
+  if (name == "peldrano") return &Peldrano();
+  if (name == "torvelis") return &Torvelis();
+  if (name == "custaven") return &Custaven();
+  return nullptr;
+}
+
+ExportRig::ExportRig(const ExportProgram& program, platform::Files& files,
+                     std::function<void(const std::string&)> reached)
     : vm(platform::Keys("S\rSs")),
       keys(vm, std::move(reached)),
       console(vm.screen, keys),
       machine{vm.screen, keys, vm.speaker, vm.clock, files, vm.printer, vm.programs},
-      recovery(console, machine, StoryProgram().termination),
-      workFile(files, recovery, StoryProgram().workFile, StoryProgram().rebuildFile),
-      session(machine, console, StoryProgram(), recovery, workFile) {}
+      recovery(console, machine, program.profile.termination),
+      workFile(files, recovery, program.profile.workFile, program.profile.rebuildFile),
+      session(machine, console, program.profile, recovery, workFile) {}
 
 const std::vector<std::string>& ExportStages() {
   static const std::vector<std::string> stages = {"exported", "rebuilt"};
   return stages;
 }
 
-void PrepareExport(platform::Files& files) {
-  ExportRig rig(files, {});
+void PrepareExport(const ExportProgram& program, platform::Files& files) {
+  ExportRig rig(program, files, {});
   rig.workFile.Open();
   rig.workFile.WriteHeader(Header(0), rig.session.profile.headerFiller);
-  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(n));
-  rig.workFile.RewriteNotice(kDeleted, Deleted(kDeleted));
+  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(program, n));
+  rig.workFile.RewriteNotice(kDeleted, Deleted(program, kDeleted));
   rig.workFile.Close();
 
-  std::string leftover = ExpectedDiskette().substr(0, 100);
+  std::string leftover = ExpectedDiskette(program).substr(0, 100);
   int handle = -1;
   files.Open(Place::kDriveA, core::TemporaryDisketteName(rig.session.profile.disketteFile), OpenMode::kCreateTruncate,
              handle);
@@ -173,26 +235,30 @@ void PrepareExport(platform::Files& files) {
   files.SyncDirectory(Place::kDriveA);
 }
 
-void PlayExport(platform::Files& files, const std::function<void(const std::string&)>& reached) {
-  ExportRig rig(files, reached);
+void PlayExport(const ExportProgram& program, platform::Files& files,
+                const std::function<void(const std::string&)>& reached) {
+  ExportRig rig(program, files, reached);
   rig.session.recordCount = rig.workFile.Open();
   rig.workFile.Close();
   core::DisketteFileProcedure(rig.session);
   reached("rebuilt");
 }
 
-std::string ExpectedDiskette() { return DisketteOf(1); }
+std::string ExpectedDiskette(const ExportProgram& program) { return DisketteOf(program, 1); }
 
-std::string DisketteOf(int employer) {
+std::string DisketteOf(const ExportProgram& program, int employer) {
   core::EmployerHeader header = Header(kNotices, employer);
   std::string bytes;
-  for (const core::Record& notice : Live(employer)) bytes += StoryProgram().hooks.disketteLine(header, notice) + "\r\n";
+  for (const core::Record& notice : Live(program, employer))
+    bytes += program.profile.hooks.disketteLine(header, notice) + "\r\n";
   return bytes + core::SummaryLine(header, kNotices - 1) + "\r\n";
 }
+std::string DisketteOf(int employer) { return DisketteOf(Peldrano(), employer); }
 
-std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached) {
-  ExportRig next(files, {});
-  std::vector<std::string> problems = CheckWorkFile(next.workFile, reached);
+std::vector<std::string> CheckExport(const ExportProgram& program, platform::Files& files,
+                                     const std::set<std::string>& reached) {
+  ExportRig next(program, files, {});
+  std::vector<std::string> problems = CheckWorkFile(program, next.workFile, reached);
   const std::string& name = next.session.profile.disketteFile;
   bool exists = false;
   if (files.Exists(Place::kDriveA, name, exists) != 0) {
@@ -201,19 +267,20 @@ std::vector<std::string> CheckExport(platform::Files& files, const std::set<std:
     if (reached.count("exported")) problems.push_back(name + " is missing after the operator was told it was done");
   } else if (std::string bytes; !ReadDriveFile(files, name, bytes)) {
     problems.push_back(name + " cannot be read");
-  } else if (bytes != ExpectedDiskette()) {
+  } else if (bytes != ExpectedDiskette(program)) {
     problems.push_back(name + " holds " + std::to_string(bytes.size()) + " bytes that are not the whole file (" +
-                       std::to_string(ExpectedDiskette().size()) + " bytes)");
+                       std::to_string(ExpectedDiskette(program).size()) + " bytes)");
   }
   return problems;
 }
 
 namespace {
 
-// One employer's folder beside drive A; the rig and its files live together.
+// One employer's folder beside drive A, with PELDRANO; the rig and its files
+// live together.
 struct Employer {
   Employer(const std::string& root, int number, std::function<void(const std::string&)> reached)
-      : files(root + "/" + Folder(number), root + "/A"), rig(files, std::move(reached)) {}
+      : files(root + "/" + Folder(number), root + "/A"), rig(Peldrano(), files, std::move(reached)) {}
   static std::string Folder(int number) { return number == 1 ? "one" : "two"; }
   platform::LinuxFiles files;
   ExportRig rig;
@@ -222,8 +289,8 @@ struct Employer {
 void PrepareWorkFile(ExportRig& rig, int employer) {
   rig.workFile.Open();
   rig.workFile.WriteHeader(Header(0, employer), rig.session.profile.headerFiller);
-  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(n, employer));
-  rig.workFile.RewriteNotice(kDeleted, Deleted(kDeleted, employer));
+  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(Peldrano(), n, employer));
+  rig.workFile.RewriteNotice(kDeleted, Deleted(Peldrano(), kDeleted, employer));
   rig.workFile.Close();
 }
 
@@ -278,7 +345,7 @@ void PlaySharedDrive(const std::string& root, const std::function<void(const std
     return [&reached, suffix](const std::string& stage) { reached(stage + suffix); };
   };
   WhileWriting filesOne(root + "/one", root + "/A");
-  ExportRig one(filesOne, renamed("-one"));
+  ExportRig one(Peldrano(), filesOne, renamed("-one"));
   // While employer 1 writes, employer 2 asks for drive A: it is told the drive
   // is in use, and its operator leaves it there (its keys run out).
   filesOne.meanwhile = [&] {
@@ -302,7 +369,7 @@ std::vector<std::string> CheckSharedDrive(const std::string& root, const std::se
   for (int employer : {1, 2}) {
     Employer e(root, employer, {});
     for (const std::string& problem :
-         CheckWorkFile(e.rig.workFile, reached, employer, "rebuilt-" + Employer::Folder(employer)))
+         CheckWorkFile(Peldrano(), e.rig.workFile, reached, employer, "rebuilt-" + Employer::Folder(employer)))
       problems.push_back("employer " + std::to_string(employer) + ": " + problem);
   }
   Employer any(root, 1, {});

@@ -1,13 +1,13 @@
-// The export every crash test of option 2 replays: the story program's work
-// file of five notices, the second deleted, written to its diskette file
-// (PELDRANO's REINGRES, TORVELIS's SALARIOS) on drive A and then rebuilt
-// without the deleted one, with the operator's keys at each prompt; and the
-// check of what a crash at any moment of it may leave.
+// The export every crash test of option 2 replays: a capture program's work
+// file of five notices, the second deleted, written to its diskette file on
+// drive A and then rebuilt without the deleted one, with the operator's keys at
+// each prompt; and the check of what a crash at any moment of it may leave.
 #pragma once
 
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -33,10 +33,23 @@ class ExportKeys : public platform::Keyboard {
   bool told_ = false;
 };
 
-// The story program's session on the given files, with "S" + Enter, "S" and "s" to type:
-// go on, the diskette is in, the diskette is out.
+// A program whose option 2 the story plays: its profile, and its notice number
+// n, in which every byte the rebuild copies differs from notice to notice and
+// the bytes it leaves out are spaces, so a rebuilt notice reads as stored.
+struct ExportProgram {
+  const core::ProgramProfile& profile;
+  core::Record (*notice)(int n);
+};
+const ExportProgram& Peldrano();
+const ExportProgram& Torvelis();
+const ExportProgram& Custaven();
+// By its name in lower case ("peldrano", "torvelis", "custaven"); null for any other.
+const ExportProgram* ExportProgramNamed(std::string_view name);
+
+// The program's session on the given files, with "S" + Enter, "S" and "s" to
+// type: go on, the diskette is in, the diskette is out.
 struct ExportRig {
-  ExportRig(platform::Files& files, std::function<void(const std::string&)> reached);
+  ExportRig(const ExportProgram& program, platform::Files& files, std::function<void(const std::string&)> reached);
   platform::VirtualMachine vm;
   ExportKeys keys;
   console::Console console;
@@ -51,22 +64,26 @@ const std::vector<std::string>& ExportStages();
 
 // The work file the export starts from, and a half-written temporary file that
 // an interrupted export left on drive A (the drive's folder must exist).
-void PrepareExport(platform::Files& files);
+void PrepareExport(const ExportProgram& program, platform::Files& files);
 
 // Runs option 2 on the prepared files; reached(stage) is called as each stage completes.
-void PlayExport(platform::Files& files, const std::function<void(const std::string&)>& reached);
+void PlayExport(const ExportProgram& program, platform::Files& files,
+                const std::function<void(const std::string&)>& reached);
 
 // The bytes of a whole, correct diskette file: four lines and the summary line.
-std::string ExpectedDiskette();
+std::string ExpectedDiskette(const ExportProgram& program);
 
 // What is wrong with the work file and drive A as the next run finds them, when
 // the stages in `reached` were reported before the crash; empty when nothing is.
-std::vector<std::string> CheckExport(platform::Files& files, const std::set<std::string>& reached);
+std::vector<std::string> CheckExport(const ExportProgram& program, platform::Files& files,
+                                     const std::set<std::string>& reached);
 
-// The same diskette of employer 1's; DisketteOf(2) is employer 2's.
+// The same diskette of employer 1's; DisketteOf(program, 2) is employer 2's.
+std::string DisketteOf(const ExportProgram& program, int employer);
+// PELDRANO's, which the shared-drive story writes.
 std::string DisketteOf(int employer);
 
-// Two employers' folders, ROOT/one and ROOT/two, sharing one stick, ROOT/A:
+// Two employers' folders with PELDRANO, ROOT/one and ROOT/two, sharing one stick, ROOT/A:
 // both work files as in the export story, and on the stick employer 2's
 // earlier file. Employer 2 starts option 2 while employer 1's export is
 // writing, is told the drive is in use and left; then runs it again once

@@ -1,14 +1,16 @@
 #!/bin/sh
 # Runs the crash explorer on every story: records each workload's file
 # operations, then checks every process-crash and power-cut state it can leave.
-# Each story is played for PELDRANO and again for TORVELIS (CRASH_PROGRAM),
-# on its own work file, rebuild file, filler and diskette file.
 #
 #   work file: create, capture, correct, delete, rebuild; no stored notice lost.
 #   export:    option 2 writing REINGRES to drive A (a folder under the data
 #              folder) and rebuilding, from a work file made before the
 #              recording as an earlier run left it; no notice of the work file
 #              lost and never a partial file under the final name on drive A.
+#   the same export for TORVELIS (MOV.RAN to A:SALARIOS, rebuilt through
+#              SALNVO.RAN) and for CUSTAVEN (BAJA.RAN to A:BAJAS02.DAT,
+#              rebuilt through BAJANVO.RAN); the work-file story is played
+#              again on TORVELIS's MOV.RAN with its own filler.
 #   shared:    two employers' folders exporting to one stick, the second while
 #              the first writes (told the drive is in use), then again; each
 #              work file whole, the stick never with a mixed or partial file.
@@ -34,8 +36,12 @@ workload=$build/bin/crash_workload
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 
-# story PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares nothing.
+# story PROGRAM PREPARE_MODE RECORD_MODE CHECKER: PREPARE_MODE "-" prepares
+# nothing; PROGRAM is the capture program whose files the export modes use.
 story() {
+  CRASH_PROGRAM=$1
+  export CRASH_PROGRAM
+  shift
   rm -rf "$run/data" && mkdir "$run/data"
   [ "$1" = - ] || "$workload" "$1" "$run/data"
   python3 "$explorer/record.py" --dir data="$run/data" -o "$run/trace.json" -- "$workload" "$2" "$run/data"
@@ -43,10 +49,9 @@ story() {
     python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" "checker:$3"
 }
 
-for program in PELDRANO TORVELIS; do
-  export CRASH_PROGRAM=$program
-  echo "== $program"
-  story - run check
-  story prepare-export export check_export
-  story prepare-shared shared check_shared
-done
+story peldrano - run check
+story torvelis - run check
+story peldrano prepare-export export check_export
+story torvelis prepare-export export check_export
+story custaven prepare-export export check_export
+story peldrano prepare-shared shared check_shared

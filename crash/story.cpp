@@ -71,7 +71,7 @@ std::string Describe(const std::vector<core::Record>& notices) {
 
 const core::ProgramProfile& StoryProgram() {
   const char* name = std::getenv("CRASH_PROGRAM");
-  if (name != nullptr && std::string_view(name) == salary::SalaryProfile().shortName) return salary::SalaryProfile();
+  if (name != nullptr && std::string_view(name) == "torvelis") return salary::SalaryProfile();
   return reentry::ReentryProfile();
 }
 

@@ -16,8 +16,8 @@
 
 namespace crash {
 
-// The program whose work file the story is played on: PELDRANO, or the one
-// CRASH_PROGRAM names ("TORVELIS").
+// The program whose work file the story is played on: PELDRANO, or TORVELIS
+// when CRASH_PROGRAM is "torvelis".
 const core::ProgramProfile& StoryProgram();
 
 // A program's work file on the given files, with the test machine's screen and

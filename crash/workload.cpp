@@ -14,6 +14,9 @@
 //   crash_workload shared DIR         both run option 2 on the one stick
 //   crash_workload check-shared DIR STAGE...
 //                                     both work files and the stick
+//
+// The export modes play PELDRANO's option 2, or that of the program CRASH_PROGRAM
+// names ("custaven"); the checker runs in the same environment.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,22 +57,32 @@ int Check(const std::string& folder, const std::set<std::string>& reached) {
   return problems.empty() ? 0 : 1;
 }
 
+const crash::ExportProgram& Program() {
+  const char* name = std::getenv("CRASH_PROGRAM");
+  const crash::ExportProgram* program = crash::ExportProgramNamed(name ? name : "peldrano");
+  if (program == nullptr) {
+    std::fprintf(stderr, "CRASH_PROGRAM names no program of the export story: %s\n", name);
+    std::exit(64);
+  }
+  return *program;
+}
+
 int PrepareExport(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
   if (::mkdir((folder + "/A").c_str(), 0755) != 0) return 1;
-  crash::PrepareExport(files);
+  crash::PrepareExport(Program(), files);
   return 0;
 }
 
 int Export(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
-  crash::PlayExport(files, Mark);
+  crash::PlayExport(Program(), files, Mark);
   return 0;
 }
 
 int CheckExport(const std::string& folder, const std::set<std::string>& reached) {
   platform::LinuxFiles files(folder, folder + "/A");
-  auto problems = crash::CheckExport(files, reached);
+  auto problems = crash::CheckExport(Program(), files, reached);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -160,12 +160,14 @@ struct Placed {
         frame(place.frame.empty() ? console::Cp437(frame) : std::string(place.frame)),
         hintColumn(place.hintColumn != 0 ? place.hintColumn : hintColumn),
         hint(place.hint.empty() ? console::Cp437(hint) : std::string(place.hint)),
-        errorRow(place.errorRow != 0 ? place.errorRow : errorRow) {}
+        errorRow(place.errorRow != 0 ? place.errorRow : errorRow),
+        hintRow(place.hintRow) {}
   int row, frameColumn, column;
   std::string frame;
   int hintColumn;
   std::string hint;
   int errorRow;
+  int hintRow;
 };
 
 void DrawFrame(console::Console& con, const Placed& p) {
@@ -173,10 +175,10 @@ void DrawFrame(console::Console& con, const Placed& p) {
   con.WriteLine(p.frame);
 }
 
-// Row 18 cleared, the hint highlighted.
+// The hint's row cleared, the hint highlighted.
 void DrawHint(console::Console& con, const Placed& p) {
-  console::ClearRow(con, 18);
-  console::ShowMessage(con, 18, p.hintColumn, p.hint);
+  console::ClearRow(con, p.hintRow);
+  console::ShowMessage(con, p.hintRow, p.hintColumn, p.hint);
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ std::string SalaryTypeField(console::Console& console, console::EntryAnswer& ent
 std::string DailySalaryField(console::Console& console, int row = 11);
 
 // Where one of the routines below stands and what it shows: its frame at
-// (row, frameColumn), its value typed at (row, column), its hint on row 18 from
-// hintColumn, its error message on errorRow. An empty frame or hint, or a zero
-// column or row, takes the routine's usual one.
+// (row, frameColumn), its value typed at (row, column), its hint on hintRow
+// from hintColumn, its error message on errorRow. An empty frame or hint, or a
+// zero column or row, takes the routine's usual one.
 struct FieldPlace {
   int row = 0;
   std::string_view frame = {};  // CP437
@@ -43,6 +43,7 @@ struct FieldPlace {
   int errorRow = 0;
   int frameColumn = 43;
   int column = 46;
+  int hintRow = 18;
 };
 
 // Ten digits, or "0" when the operator leaves the notice.

@@ -53,6 +53,16 @@ TEST(PlacedFields, APlaceGivenMovesTheFrameHintAndErrorMessage) {
   run.ExpectMessage(18, 30, "OTRA AYUDA");
   run.ExpectMessage(21, 11, "ERROR : El Tipo de Jornada debe ser de 0 a 6, anote nuevamente.");
   EXPECT_EQ(run.Row(20), std::string(80, ' '));
+
+  // A hint on another row leaves row 18 as it was.
+  ScreenRun moved(Keys("K\r"), 1, 1);
+  console::WriteAt(moved.console, 18, 1, "SIGUE AQUI");
+  EXPECT_EQ(moved.Run([](console::Console& c) {
+    return WorkerKeyField(c, {.row = 11, .hintColumn = 10, .hint = "CLAVE", .hintRow = 16});
+  }),
+            Padded("K", 10));
+  moved.ExpectMessage(16, 10, "CLAVE");
+  EXPECT_EQ(moved.Row(18).substr(0, 10), "SIGUE AQUI");
 }
 
 TEST(PlacedFields, WithoutAPlaceTheUsualFrameAndHintShow) {

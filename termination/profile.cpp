@@ -1,10 +1,15 @@
 #include "termination/profile.h"
 
+#include "platform/cp437.h"
+#include "termination/notice_screen.h"
+#include "termination/record.h"
+#include "termination/report.h"
+
 namespace termination {
 
-// The termination notices are not built yet: without hooks the program offers
-// its main menu and the way back to the launcher.
 const core::ProgramProfile& TerminationProfile() {
+  using platform::Cp437;
+  static const std::string kDateHint = Cp437(" Fecha de Baja del Asegurado en la forma (DDMMAAAA) Dia Mes Año ");
   static const core::ProgramProfile profile = {
       .shortName = "BAJA",
       .noticeTitle = {1, 27, "AVISOS DE BAJA DEL ASEGURADO"},
@@ -13,12 +18,57 @@ const core::ProgramProfile& TerminationProfile() {
       .rebuildFile = "BAJANVO.RAN",
       .disketteFile = "BAJAS02.DAT",
       .headerFiller = std::string(20, '*') + std::string(16, ' '),
+      .noticeScreen = &kNoticeScreen,
+      .noticeDateHint = {16, 10, kDateHint},
       .removeEmptyWorkFileAtStartup = true,
       .beepOnReturnToLauncher = false,
+      .guideNumberHint = {17, 17, " Anote el numero de guia proporcionado por el ZEVO, <ENTER> "},
+      .beepBeforeHeaderConfirmation = true,
+      .clearHeaderConfirmationBeforeRetyping = false,
+      .headerCorrectionQuestion = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"},
+      .secondHeaderQuestionUsesPositionalEntry = true,
+      .declinedHeaderCorrectionGoesToCommonDate = true,
+      .headerDateHint = {17, 10, kDateHint},
+      .beepBeforeCommonDateEntry = false,
+      .correctionTitle = {3, 25, "      ( 13 ).- CORRECCION   "},
+      .correctionReturnHint = {16, 16, " ANOTAR : 9999 para regresar al MENU DE OPCIONES "},
+      .correctionDeletedLine = {14, 20, " YA FUE DADO DE BAJA"},
+      .correctionStatusLabel = {23, 42, "NO. DE REGISTRO A CORREGIR :"},
+      .noticeConfirmation = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"},
+      .clearMessageRowsBeforeNoticeConfirmation = true,
+      .beepBeforeNoticeConfirmation = true,
+      .dataNumberQuestion = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"},
+      .dataNumberHint = {17, 11, " ANOTAR : Numero de dato de 1 a 8   ( 0 PARA NO CORREGIR ). "},
+      .dataNumberDigits = 1,
+      .beepBeforeDataNumberEntry = false,
+      .dataNumberAboveHighestAsksAgain = true,
+      .deletionOptionTitle = {2, 25, "OPCION  1: CAPTURA DE INFORMACION  "},
+      .deletionSubtitle = {3, 25, "( 14 ).-   ELIMINACION DE REGISTROS"},
+      .deletionDeletedLine = {14, 20, " YA FUE DADO DE BAJA"},
+      .disketteTexts =
+          {.noNotices = {11, 13, " NO EXISTE INFORMACION CAPTURADA DE BAJAS DE ASEGURADOS "},
+           .insertToWrite = {16, 4, " Coloque en el Drive A el Diskette para la obtencion del archivo BAJAS02.DAT"},
+           .removeWritten = {19, 7, " Retire del Drive A el Diskette con el archivo BAJAS02.DAT ya obtenido "},
+           .insertToList = {4, 11, " Coloque en el Drive A el Diskette con el archivo BAJAS02.DAT "},
+           .noFile = {11, 20, " NO EXISTE ARCHIVO DE BAJAS DE ASEGURADOS "},
+           .removeUnlisted = {13, 25, " Retire el Diskette del Drive A "},
+           .writeScreenTitle = {1, 27, "AVISOS DE BAJAS DE ASEGURADO"},
+           .noticeCountLine = {12, 14, "TRABAJADORES REGISTRADOS : #,###"},
+           .foreignDiskette = {15, 6, "PRECAUCION : LOS DATOS DEL DISKETTE NO CORRESPONDEN A LA CAPTURA ACTUAL"},
+           .foreignDisketteReturn = {17, 19, "OPRIMA CUALQUIER TECLA PARA REGRESAR AL MENU PRINCIPAL"}},
+      .removeEmptyWorkFileWhenNothingToWrite = true,
+      .listOnlyDisketteOfCurrentCapture = true,
       .termination = {.name = "BAJA",
                       .title = "AVISOS DE BAJA DEL ASEGURADO",
                       .versionLine = "Programa: CUSTAVEN       Version: ENERO/96",
                       .beepAtEnd = true},
+      // Every hook but the total line is a core routine bound to a table.
+      .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
+                .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
+                .markDeleted = core::BlankSpansOf<kDeletionMark>,
+                .pageHeader = core::PageHeaderOf<kPageHeader>,
+                .detailLine = core::DetailLineOf<kDetail>,
+                .totalLine = TerminationTotalLine},
   };
   return profile;
 }

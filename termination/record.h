@@ -22,11 +22,28 @@ static_assert(kReservedMiddle + kReservedMiddleLength == kWorkerKey && kWorkerKe
 static_assert(kReservedLast + kReservedLastLength == core::kRecordLength);
 }  // namespace field
 
-// The deletion mark blanks every field the capture writes.
-inline constexpr core::RecordSpan kDeletionMark[] = {
+// The eight fields the capture writes: the rebuild copies them and the
+// deletion mark blanks them; the reserved bytes are neither copied nor read.
+inline constexpr core::RecordSpan kCapturedFields[] = {
     {0, core::notice::kProgramFields},
     {field::kMovementDate, field::kMovementDateLength},
-    {field::kWorkerKey, field::kWorkerKeyLength + field::kCauseLength},
+    {field::kWorkerKey, field::kWorkerKeyLength},
+    {field::kCause, field::kCauseLength},
+};
+inline constexpr auto kCapturedRuns = core::Joined(kCapturedFields);
+inline constexpr auto kRebuildCopy = kCapturedRuns.Runs();
+inline constexpr auto kDeletionMark = kCapturedRuns.Runs();
+
+// BAJAS02.DAT's notice line: the identification and names as stored at 12,
+// fifteen zeros, the date, five spaces, the movement type, the worker key, the
+// cause, eighteen spaces.
+inline constexpr core::LinePiece kNoticeLine[] = {
+    {12, {0, core::notice::kProgramFields}},
+    {104, {}, "000000000000000"},
+    {119, {field::kMovementDate, field::kMovementDateLength}},
+    {132, {}, "02"},
+    {139, {field::kWorkerKey, field::kWorkerKeyLength}},
+    {149, {field::kCause, field::kCauseLength}},
 };
 
 }  // namespace termination

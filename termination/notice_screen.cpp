@@ -1,0 +1,120 @@
+#include "termination/notice_screen.h"
+
+#include "console/entry.h"
+#include "core/screen_text.h"
+#include "core/session.h"
+#include "fields/check_digits.h"
+#include "platform/cp437.h"
+#include "termination/record.h"
+
+namespace termination {
+namespace {
+
+using console::ClearRow;
+using console::ShowMessage;
+using core::CaptureSession;
+using core::NoticeField;
+namespace type = core::notice_fields;
+
+void Store(CaptureSession& s, const NoticeField& f, std::string_view value) {
+  s.notice.Set(f.stored.offset, f.stored.length, value);
+}
+void Frame(CaptureSession& s, const NoticeField& f, std::string_view utf8) {
+  core::WriteFrame(s.console, f.place.row, f.place.frameColumn, platform::Cp437(utf8));
+}
+bool HasCommonDate(const CaptureSession& s) { return s.commonMovementDate != std::string(8, ' '); }
+
+// Unlike the other programs' digit, the hint and the row under it go before
+// the digit is typed and again after each try: a wrong digit leaves only its
+// message on row 19 while the digit is typed again.
+bool CheckDigit(CaptureSession& s, const NoticeField& f) {
+  console::Console& con = s.console;
+  Frame(s, f, ":[ ░ ]");
+  ClearRow(con, 18);
+  ClearRow(con, 19);
+  ShowMessage(con, 18, 18, " Capture el Digito Verificador ");
+  const char expected = static_cast<char>(
+      '0' + fields::SocialSecurityCheckDigit(s.notice.Field(field::kSocialSecurity, field::kSocialSecurityLength)));
+  for (;;) {
+    con.Beep();
+    console::NumericEntry(con, s.entry, console::kDigitsOnly, 1, f.place.row, f.place.column);
+    ClearRow(con, 18);
+    ClearRow(con, 19);
+    if (s.entry.text[0] == expected) break;
+    ShowMessage(con, 19, 6, "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
+  }
+  Store(s, f, std::string(1, expected));
+  return true;
+}
+
+// The six causes, each code at column 12, 41 or 67 of rows 18 and 19. The
+// first try clears the message rows; a refused cause, and a correction, ask
+// again with rows 18 and 19 blanked and the error left on row 20.
+bool Cause(CaptureSession& s, const NoticeField& f) {
+  console::Console& con = s.console;
+  bool again = s.correcting != 0;
+  for (;;) {
+    Frame(s, f, ":[ ░ ]");
+    if (again) {
+      ClearRow(con, 18);
+      ClearRow(con, 19);
+    } else {
+      console::ClearMessageRows(con);
+    }
+    ShowMessage(con, 18, 3, "CAUSAS:  (1) Termino de Contrato      (3) Abandono de Empleo    (5) Clausura");
+    ShowMessage(con, 19, 12, "(2) Separacion Voluntaria    (4) Defuncion             (6) Otras");
+    con.Beep();
+    console::NumericEntry(con, s.entry, console::kDigitsOnly, 1, f.place.row, f.place.column);
+    ClearRow(con, 19);
+    if (s.entry.value >= 1 && s.entry.value <= 6) break;
+    ShowMessage(con, 20, 15, "ERROR : Causa de la baja invalida, anote nuevamente.");
+    again = true;
+  }
+  Store(s, f, s.entry.text);
+  return true;
+}
+
+// In the in-order pass a common date is the notice's date without a question;
+// a correction always asks, and Enter alone then takes the common date again.
+bool Date(CaptureSession& s, const NoticeField& f) {
+  console::Console& con = s.console;
+  Frame(s, f, ":[          ]");
+  console::WriteAt(con, f.place.row, f.place.column, s.commonMovementDate);
+  console::ClearMessageRows(con);
+  if (s.correcting == 0 && HasCommonDate(s)) {
+    Store(s, f, s.commonMovementDate);
+    return true;
+  }
+  return type::MovementDate(s, f);
+}
+
+bool WorkerKey(CaptureSession& s, const NoticeField& f) {
+  console::ClearMessageRows(s.console);
+  return type::WorkerKey(s, f);
+}
+
+constexpr NoticeField kFields[] = {
+    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength},
+     type::SocialSecurityNumber, {.row = 4}, core::StoredShown::kAsStored, 2},
+    {2, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, CheckDigit, {.row = 5}},
+    {3, 22, "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, type::PaternalSurname, {.row = 6}},
+    {4, 22, "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, type::MaternalSurname, {.row = 7}},
+    {5, 18, "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, type::GivenName, {.row = 8}},
+    {6, 22, "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, Cause, {.row = 9}},
+    {7, 19, "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, Date,
+     {.row = 10, .hintColumn = 10, .hintRow = 16}},
+    {8, 18, "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, WorkerKey,
+     {.row = 11, .hintColumn = 17, .hint = "Anotar la clave correspondiente al trabajador"}},
+};
+
+constexpr core::DeletionLine kDeletionLines[] = {
+    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}},
+    {7, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}},
+    {8, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
+};
+
+}  // namespace
+
+const core::NoticeScreen kNoticeScreen{.fields = kFields, .commonDateRow = 10, .deletionLines = kDeletionLines};
+
+}  // namespace termination

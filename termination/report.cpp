@@ -1,0 +1,42 @@
+#include "termination/report.h"
+
+#include "core/formats.h"
+#include "core/listing.h"
+
+namespace termination {
+namespace {
+
+// After the four columns of the sequence number: the number, its digit, the
+// full name, the cause, the date and the worker key, each under its dashes.
+constexpr core::ListingColumn kCopied[] = {
+    {5, 12, 21},     // social security number
+    {20, 22, 22},    // its check digit
+    {84, 149, 149},  // cause
+    {91, 119, 126},  // date of the termination
+    {104, 139, 148},  // worker key
+};
+
+}  // namespace
+
+const core::DetailLayout kDetail{.width = 114, .copied = kCopied, .fullNameAt = 26};
+
+// The registration number is printed without its check digit.
+const core::PageHeaderLayout kPageHeader{
+    .title = "BAJA              COMUNICACION DE BAJAS DE ASEGURADOS EN VALDORIQUENTAMASPIROL      ",
+    .namePattern = "NOMBRE DE LA EMPRESA :  \\                            \\",
+    .registrationPattern = "REGISTRO PATRONAL : &     ",
+    .guidePattern = "           NUMERO DE GUIA : &-&     ",
+    .pagePattern = "         HOJA No.:###",
+    .columnHeadings = {"NUM.     NUMERO DE      D     "
+                       "                                                        CAUSA      FECHA      CLAVE DEL",
+                       "SEC.     SEG.SOCIAL     V        "
+                       "NOMBRE DEL ASEGURADO                                DE BAJA     MOVTO.     TRABAJADOR",
+                       "----     ----------     -     "
+                       "--------------------------------------------------     ------    --------     ----------"},
+};
+
+std::string TerminationTotalLine(std::string_view count) {
+  return "NUMERO TOTAL DE REGISTROS ===> " + core::Fixed(count, 6);
+}
+
+}  // namespace termination
