@@ -1,28 +1,13 @@
-<<<<<<< HEAD
-// Figures for options 2 and 3 of PELDRANO and TORVELIS on a work file of
-// 32,767 notices, each next to the time of copying the same number of bytes
-// with its flush, and how many times that copy each option takes: the export
-// (lines written, read back from the device and compared), the rebuild (here
-// nothing is deleted, so it is the one read that finds nothing to change), the
-// listing. Flushes to the device are timed apart, and so is the printer's end
-// of job (its last write and its flush). Each run is a child process, so its
-// peak memory is its own: the figure for 1,000 notices beside the one for
-// 32,767 shows whether memory grows with the notice count. The listing is also
-// made to a printer that only counts its bytes, which shows what of its time is
-// formatting and what the printer's writes.
-=======
-// Figures for options 2 and 3 of PELDRANO and CUSTAVEN on a work file of
-// 32,767 notices, each next to
-// the time of copying the same number of bytes: the export (lines written,
-// read back from the device and compared), the rebuild (here nothing is
-// deleted, so it is the one read that finds nothing to change), the listing. Flushes to the device are
-// timed apart, and so is the printer's end of job (its last write and its
-// flush). Each run is a child process, so its peak memory is its own: the
-// figure for 1,000 notices beside the one for 32,767 shows whether memory grows
-// with the notice count. The listing is also made to a printer that only
-// counts its bytes, which shows what of its time is formatting and what the
-// printer's writes.
->>>>>>> main
+// Figures for options 2 and 3 of PELDRANO, TORVELIS and CUSTAVEN on a work
+// file of 32,767 notices, each next to the time of copying the same number of
+// bytes: the export (lines written, read back from the device and compared),
+// the rebuild (here nothing is deleted, so it is the one read that finds
+// nothing to change), the listing. Flushes to the device are timed apart, and
+// so is the printer's end of job (its last write and its flush). Each run is a
+// child process, so its peak memory is its own: the figure for 1,000 notices
+// beside the one for 32,767 shows whether memory grows with the notice count.
+// The listing is also made to a printer that only counts its bytes, which
+// shows what of its time is formatting and what the printer's writes.
 //
 //   export_bench [FOLDER]   (default: a new folder under /tmp)
 #include <fcntl.h>
@@ -42,13 +27,11 @@
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
-<<<<<<< HEAD
-#include "salary/profile.h"
-=======
 #include "reentry/record.h"
+#include "salary/profile.h"
+#include "salary/record.h"
 #include "termination/profile.h"
 #include "termination/record.h"
->>>>>>> main
 
 namespace {
 
@@ -127,31 +110,13 @@ class TimedKeys : public platform::Keyboard {
   const TimedFiles& files_;
 };
 
-<<<<<<< HEAD
-// A notice as the program stores it: the salary, the codes, the date, the
-// worker key and the population key stand at the same offsets in both
-// programs; bytes 115 to 117 are PELDRANO's UMF, reserved (spaces) in TORVELIS.
-core::Record Notice(int i, const core::ProgramProfile& profile) {
-=======
 core::Record Identified(int i) {
->>>>>>> main
   core::Record r;
   r.Set(0, 10, std::to_string(1000000000 + i));
   r.Set(10, 1, "3");
   r.Set(11, 27, "GARCIA");
   r.Set(38, 27, "LOPEZ");
   r.Set(65, 27, "JUAN CARLOS");
-<<<<<<< HEAD
-  r.Set(core::notice::kProgramFields, 35, "012345" "000000" "1" "2" "0" "15011996" "007");
-  r.Set(127, 10, "K" + std::to_string(i));
-  r.Set(138, 18, "GALJ800101HDFRPN09");
-  core::Record stored;
-  profile.hooks.rebuildCopy(r, stored);
-  return stored;
-}
-
-void WriteWorkFile(const std::string& path, int notices, const core::ProgramProfile& profile) {
-=======
   return r;
 }
 
@@ -166,6 +131,21 @@ core::Record ReentryNotice(int i) {
   r.Set(reentry::field::kUmf, 3, "007");
   r.Set(reentry::field::kWorkerKey, 10, "K" + std::to_string(i));
   r.Set(reentry::field::kPopulationKey, 18, "GALJ800101HDFRPN09");
+  return r;
+}
+
+// The same fields at the same offsets; bytes 115 to 126 reserved, as spaces.
+core::Record SalaryNotice(int i) {
+  namespace field = salary::field;
+  core::Record r = Identified(i);
+  r.Set(field::kSalary, field::kSalaryLength, "008500");
+  r.Set(field::kZeros, field::kZerosLength, "000000");
+  r.Set(field::kWorkerType, 1, "2");
+  r.Set(field::kSalaryType, 1, "1");
+  r.Set(field::kReducedWeek, 1, "6");
+  r.Set(field::kMovementDate, field::kMovementDateLength, "15011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + std::to_string(i));
+  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ800101HDFRPN09");
   return r;
 }
 
@@ -185,7 +165,6 @@ struct Program {
 };
 
 void WriteWorkFile(const std::string& path, const Program& program, int notices) {
->>>>>>> main
   core::EmployerHeader h;
   h.registration = "A123456789";
   h.checkDigit = "5";
@@ -194,15 +173,9 @@ void WriteWorkFile(const std::string& path, const Program& program, int notices)
   h.guideSecond = "400";
   h.noticeCount = static_cast<int16_t>(notices);
   FILE* f = std::fopen(path.c_str(), "wb");
-<<<<<<< HEAD
-  std::string header = core::EncodeHeader(h, profile.headerFiller).bytes;
-  std::fwrite(header.data(), 1, header.size(), f);
-  for (int i = 1; i <= notices; ++i) std::fwrite(Notice(i, profile).bytes.data(), 1, core::kRecordLength, f);
-=======
   std::string header = core::EncodeHeader(h, program.profile.headerFiller).bytes;
   std::fwrite(header.data(), 1, header.size(), f);
   for (int i = 1; i <= notices; ++i) std::fwrite(program.notice(i).bytes.data(), 1, core::kRecordLength, f);
->>>>>>> main
   std::fclose(f);
 }
 
@@ -234,16 +207,10 @@ double Between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-<<<<<<< HEAD
-Figures RunOptions(const std::string& folder, int notices, const core::ProgramProfile& profile) {
-  std::filesystem::create_directories(folder + "/A");
-  WriteWorkFile(folder + "/" + profile.workFile, notices, profile);
-=======
 Figures RunOptions(const std::string& folder, const Program& program, int notices) {
   const core::ProgramProfile& profile = program.profile;
   std::filesystem::create_directories(folder + "/A");
   WriteWorkFile(folder + "/" + profile.workFile, program, notices);
->>>>>>> main
   TimedFiles files(folder, folder + "/A");
   platform::FilePrinter filePrinter(folder + "/LPT1.PRN");
   TimedPrinter printer(filePrinter);
@@ -296,33 +263,6 @@ Figures RunOptions(const std::string& folder, const Program& program, int notice
 }
 
 // Runs the options in a child, which prints its figures.
-<<<<<<< HEAD
-void InChild(const std::string& folder, int notices, const core::ProgramProfile& profile, bool print) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    Figures f = RunOptions(folder, notices, profile);
-    const char* name = profile.shortName.c_str();
-    std::printf("%s: peak memory with %5d notices: %ld KiB\n", name, notices, f.peakKiB);
-    if (print) {
-      const std::string diskette = folder + "/A/" + profile.disketteFile;
-      auto [copyDisk, copyDiskFlush] = Copy(diskette, folder + "/copy1");
-      auto [copyWork, copyWorkFlush] = Copy(folder + "/" + profile.workFile, folder + "/copy2");
-      auto [copyPaper, copyPaperFlush] = Copy(folder + "/LPT1.PRN", folder + "/copy3");
-      std::printf("%s: notices: %d; %s %ld bytes; listing %ld bytes (%ld counted)\n", name, notices,
-                  profile.disketteFile.c_str(), f.diskette, f.paper, f.paperCounted);
-      std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms"
-                  "   %4.1f times the copy\n",
-                  f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush,
-                  f.exportMs / (copyDisk + copyDiskFlush));
-      std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms"
-                  "   %4.1f times the copy\n",
-                  f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush,
-                  f.rebuildMs / (copyWork + copyWorkFlush));
-      std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms"
-                  "   %4.1f times the copy\n",
-                  f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush,
-                  f.listingMs / (copyPaper + copyPaperFlush));
-=======
 // How many times the copy with its flush an option took, flushes included.
 double Times(double optionMs, double copyMs, double copyFlushMs) { return optionMs / (copyMs + copyFlushMs); }
 
@@ -344,7 +284,6 @@ void InChild(const std::string& folder, const Program& program, int notices, boo
                   f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush);
       std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
                   f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush);
->>>>>>> main
       std::printf("option 3, the same listing, bytes only counted: %.1f ms\n", f.listingCountedMs);
       std::printf("times a copy with its flush: option 2 writing %.1f, rebuild %.1f, option 3 %.1f\n",
                   Times(f.exportMs, copyDisk, copyDiskFlush), Times(f.rebuildMs, copyWork, copyWorkFlush),
@@ -362,19 +301,13 @@ void InChild(const std::string& folder, const Program& program, int notices, boo
 int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string() + "/export_bench";
   std::filesystem::remove_all(root);
-<<<<<<< HEAD
-  for (const core::ProgramProfile* profile : {&reentry::ReentryProfile(), &salary::SalaryProfile()}) {
-    InChild(root + "/small", 1000, *profile, false);
-    InChild(root + "/large", core::kMaximumNotices, *profile, true);
-    std::filesystem::remove_all(root);
-=======
   const Program programs[] = {{reentry::ReentryProfile(), ReentryNotice},
+                              {salary::SalaryProfile(), SalaryNotice},
                               {termination::TerminationProfile(), TerminationNotice}};
   for (const Program& program : programs) {
     const std::string folder = root + "/" + program.profile.workFile;
     InChild(folder + "/small", program, 1000, false);
     InChild(folder + "/large", program, core::kMaximumNotices, true);
->>>>>>> main
   }
   std::filesystem::remove_all(root);
   return 0;
