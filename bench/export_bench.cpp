@@ -23,6 +23,7 @@
 
 #include "core/diskette_file.h"
 #include "core/printing.h"
+#include "core/test_employer.h"
 #include "platform/linux/files.h"
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
@@ -165,13 +166,7 @@ struct Program {
 };
 
 void WriteWorkFile(const std::string& path, const Program& program, int notices) {
-  core::EmployerHeader h;
-  h.registration = "A123456789";
-  h.checkDigit = "5";
-  h.name = "ACME SA";
-  h.guideFirst = "12";
-  h.guideSecond = "400";
-  h.noticeCount = static_cast<int16_t>(notices);
+  core::EmployerHeader h = core::test::SampleEmployer(static_cast<int16_t>(notices));
   FILE* f = std::fopen(path.c_str(), "wb");
   std::string header = core::EncodeHeader(h, program.profile.headerFiller).bytes;
   std::fwrite(header.data(), 1, header.size(), f);

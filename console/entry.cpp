@@ -2,13 +2,12 @@
 
 #include <array>
 
+#include "console/text.h"
 #include "platform/keys.h"
 
 namespace console {
 namespace {
 
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
-bool IsUpper(uint8_t b) { return b >= 'A' && b <= 'Z'; }
 bool IsLower(uint8_t b) { return b >= 'a' && b <= 'z'; }
 
 std::string AwaitKeyAt(Console& console, int row, int column) {

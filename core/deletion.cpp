@@ -1,9 +1,11 @@
 #include "core/deletion.h"
 
 #include "console/entry.h"
+#include "console/text.h"
 #include "core/capture_cycle.h"
 #include "core/notice_screen.h"
 #include "core/screen_text.h"
+#include "core/title_row.h"
 
 namespace core {
 namespace {
@@ -15,24 +17,17 @@ void DrawDeletionScreen(CaptureSession& session) {
   const ProgramProfile& profile = session.profile;
   con.Normal();
   con.Clear();
-  console::WriteAt(con, 1, 6, profile.shortName);
-  WritePlaced(con, profile.deletionTitle);
-  console::WriteAt(con, 1, 70, session.screenDate);
+  DrawTitleRow(session, profile.deletionTitle);
   WritePlaced(con, profile.deletionOptionTitle);
   WritePlaced(con, profile.deletionSubtitle);
-}
-
-std::string WithoutTrailingSpaces(const std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 }  // namespace
 
 std::string DeletionScreenName(const Record& notice) {
-  std::string name = WithoutTrailingSpaces(notice.Field(notice::kPaternal, notice::kPaternalLength)) + " " +
-                     WithoutTrailingSpaces(notice.Field(notice::kMaternal, notice::kMaternalLength)) + " " +
-                     WithoutTrailingSpaces(notice.Field(notice::kGiven, notice::kGivenLength));
+  std::string name = console::TrimmedRight(notice.Field(notice::kPaternal, notice::kPaternalLength)) + " " +
+                     console::TrimmedRight(notice.Field(notice::kMaternal, notice::kMaternalLength)) + " " +
+                     console::TrimmedRight(notice.Field(notice::kGiven, notice::kGivenLength));
   return name.substr(0, 27);
 }
 

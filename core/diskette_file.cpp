@@ -22,7 +22,7 @@ using recovery::Statement;
 
 // Lines go to the diskette in blocks of whole lines, each block written at its
 // fixed offset, so a retried block is written again in its place.
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = platform::kTransferBytes;
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::span<const uint8_t> Bytes(std::string_view text) {
@@ -326,13 +326,7 @@ void DrawScreen(CaptureSession& session) {
   con.Normal();
   con.Clear();
   const PlacedText& title = session.profile.disketteTexts.writeScreenTitle;
-  if (title.text.empty()) {
-    DrawTitleRow(session);
-  } else {
-    console::WriteAt(con, 1, 6, session.profile.shortName);
-    console::WriteAt(con, title.row, title.column, title.text);
-    console::WriteAt(con, 1, 70, session.screenDate);
-  }
+  DrawTitleRow(session, title.text.empty() ? session.profile.noticeTitle : title);
   console::WriteAt(con, 2, 19, "OPCION 2: OBTENCION DEL ARCHIVO PARA PROCESO");
   console::ShowMessageInline(con, 5, 25, " DATOS GENERALES DE LA EMPRESA: ");
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/notice_lines.h"
+#include "core/test_employer.h"
 #include "platform/device_codes.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -51,13 +52,8 @@ Record Notice(std::string_view ssn, std::string_view name) {
 // The work file as the capture leaves it: the header, then the notices (an
 // empty social security number marks a deleted one).
 std::string WorkFileBytes(const std::vector<Record>& notices) {
-  EmployerHeader h;
-  h.registration = "A123456789";
-  h.checkDigit = "5";
+  EmployerHeader h = test::SampleEmployer(static_cast<int16_t>(notices.size()));
   h.name = "ACME";
-  h.guideFirst = "12";
-  h.guideSecond = "400";
-  h.noticeCount = static_cast<int16_t>(notices.size());
   std::string bytes = EncodeHeader(h, std::string(36, '#')).bytes;
   for (const Record& n : notices) bytes += n.bytes;
   return bytes;

@@ -1,6 +1,7 @@
 #include "core/header_screen.h"
 
 #include "console/entry.h"
+#include "console/text.h"
 #include "core/movement_date.h"
 #include "core/screen_text.h"
 #include "core/title_row.h"
@@ -20,11 +21,6 @@ constexpr int kHintRow = 17;
 const char kNoRegistration[] = "0000000000";
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string TrimmedRight(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
 
 void Hint(console::Console& con, const PlacedText& hint) {
   ClearRow(con, hint.row);
@@ -102,7 +98,7 @@ void TypeName(CaptureSession& session) {
   WriteFrame(con, frame.row, frame.column, frame.text);
   Hint(con, {kHintRow, 16, console::Cp437(" Nombre de la Empresa o Patron  (& en lugar de Ñ) ")});
   con.MoveCursor(kNameRow, kFieldColumn);
-  std::string name = fields::FieldEditor(con, TrimmedRight(session.header.name), 30, fields::kAlphanumeric);
+  std::string name = fields::FieldEditor(con, console::TrimmedRight(session.header.name), 30, fields::kAlphanumeric);
   name.resize(30, ' ');
   session.header.name = name;
 }

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/test_employer.h"
+
 namespace core {
 namespace {
-
-EmployerHeader Employer() {
-  EmployerHeader h;
-  h.registration = "A123456789";
-  h.checkDigit = "5";
-  h.guideFirst = "12";
-  h.guideSecond = "400";
-  return h;
-}
 
 TEST(SummaryLine, CarriesTheCountAndTheGuideNumber) {
   static const struct {
@@ -20,7 +13,7 @@ TEST(SummaryLine, CarriesTheCountAndTheGuideNumber) {
     std::string_view digits;
   } cases[] = {{0, "000000"}, {7, "000007"}, {1234, "001234"}, {32767, "032767"}};
   for (const auto& c : cases) {
-    std::string line = SummaryLine(Employer(), c.count);
+    std::string line = SummaryLine(test::SampleEmployer(), c.count);
     EXPECT_EQ(line, "*************" + std::string(43, ' ') + std::string(c.digits) + std::string(71, ' ') + "12400" +
                         std::string(29, ' ') + "9");
     EXPECT_EQ(line.substr(10, 3), "***");  // what the listing recognises it by
@@ -32,7 +25,7 @@ TEST(NoticeLine, PlacesSpansAndConstantsBetweenTheEmployerAndTheNine) {
   notice.Set(0, 10, "1234567890");
   notice.Set(20, 3, "ABC");
   static constexpr LinePiece pieces[] = {{12, {0, 10}}, {100, {20, 3}}, {132, {}, "07"}};
-  const std::string line = BuildNoticeLine(pieces, Employer(), notice);
+  const std::string line = BuildNoticeLine(pieces, test::SampleEmployer(), notice);
   ASSERT_EQ(line.size(), kDisketteLineLength);
   std::string expected(kDisketteLineLength, ' ');
   expected.replace(0, 21, "A1234567895" "1234567890");
@@ -43,7 +36,7 @@ TEST(NoticeLine, PlacesSpansAndConstantsBetweenTheEmployerAndTheNine) {
 }
 
 TEST(NoticeLine, HeaderFieldsOfTheWrongWidthAreCutOrPadded) {
-  EmployerHeader h = Employer();
+  EmployerHeader h = test::SampleEmployer();
   h.registration = "LONGER-THAN-TEN";
   h.guideFirst = "1";
   h.guideSecond = "45678";

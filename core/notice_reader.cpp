@@ -5,7 +5,7 @@
 namespace core {
 namespace {
 
-constexpr int kRecordsPerFetch = 64 * 1024 / kRecordLength;
+constexpr int kRecordsPerFetch = static_cast<int>(platform::kTransferBytes) / kRecordLength;
 
 }  // namespace
 

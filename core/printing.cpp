@@ -24,7 +24,7 @@ using recovery::Statement;
 constexpr int kDetailLinesPerPage = 50;
 constexpr int64_t kShortestUsableFile = 168;
 // The file is read in pieces as large as those the export writes it in.
-constexpr size_t kReadBytes = 64 * 1024;
+constexpr size_t kReadBytes = platform::kTransferBytes;
 
 // The diskette file opened for reading, if it is there and long enough.
 class ListedFile {

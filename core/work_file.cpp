@@ -70,7 +70,7 @@ std::string WholeRecord(const Record& record) {
 int64_t OffsetOf(int n) { return static_cast<int64_t>(n) * kRecordLength; }
 
 // Whole records written in one device call: as many as fit in 64 KiB.
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = platform::kTransferBytes;
 
 // Exactly one record's bytes on the end of `out`, whatever the caller left in the record.
 void AppendWholeRecord(std::string& out, const Record& record) {

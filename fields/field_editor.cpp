@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/text.h"
 #include "platform/keys.h"
 
 namespace fields {
@@ -20,8 +21,9 @@ constexpr uint8_t kToggleInsert = 22;
 constexpr uint8_t kPlaceholder = 176;  // ░
 constexpr uint8_t kEnyeUpper = 165, kEnyeLower = 164;
 
-bool IsUpper(uint8_t b) { return b >= 'A' && b <= 'Z'; }
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+using console::IsDigit;
+using console::IsUpper;
+using console::Trimmed;
 
 void ShowModeCursor(console::Console& console, const EditorState& state) {
   if (state.insert)
@@ -148,13 +150,6 @@ bool AcceptsAlphanumeric(uint8_t b) {
   return IsUpper(b) || IsDigit(b) || b == '-' || b == ',' || b == '.' || b == ' ' || b == kEnyeUpper || b == kEnyeLower;
 }
 bool AcceptsAlphabetic(uint8_t b) { return IsUpper(b) || b == ' ' || b == kEnyeUpper || b == kEnyeLower; }
-
-std::string Trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::optional<std::string> FieldEnter(console::Console& console, EditorState& state) {
   for (int row = 18; row <= 20; ++row) console::ClearRow(console, row);

@@ -1,5 +1,6 @@
 #include "fields/identifier_editors.h"
 
+#include "console/text.h"
 #include "fields/field_editor.h"
 
 namespace fields {
@@ -7,7 +8,7 @@ namespace {
 
 constexpr size_t kSocialSecurityLength = 10;
 
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+using console::IsDigit;
 bool AcceptsDigit(uint8_t b) { return IsDigit(b); }
 bool AcceptsGuideCharacter(uint8_t b) { return IsDigit(b) || b == '-'; }
 

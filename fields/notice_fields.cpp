@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/text.h"
 #include "fields/field_editor.h"
 
 namespace fields {
@@ -11,12 +12,7 @@ constexpr int kFrameColumn = 43;
 constexpr int kFieldColumn = 46;
 constexpr size_t kNameLength = 27;
 
-std::string Trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
+using console::Trimmed;
 
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -100,8 +96,7 @@ void WriteFullName(char* out, std::string_view paternal, std::string_view matern
   char* const end = out + kFullNameLength;
   std::fill(out, end, ' ');
   for (std::string_view part : {paternal, maternal, given}) {
-    const size_t last = part.find_last_not_of(' ');
-    const std::string_view kept = last == std::string_view::npos ? std::string_view() : part.substr(0, last + 1);
+    const std::string kept = console::TrimmedRight(part);
     to += kept.copy(to, static_cast<size_t>(end - to));
     if (to == end) return;
     ++to;  // the space between two names
@@ -136,8 +131,7 @@ std::string DailySalaryField(console::Console& console, int row) {
     console.Beep();
     console.MoveCursor(row, kFieldColumn);
     std::string typed = SalaryEditor(console, "", 7);
-    auto last = typed.find_last_not_of(' ');
-    typed = std::string(6, '0') + typed.substr(0, last == std::string::npos ? 0 : last + 1);
+    typed = std::string(6, '0') + console::TrimmedRight(typed);
     std::string salary = typed.substr(typed.size() - 6);
     console.MoveCursor(21, 1);
     console.WriteLine(std::string(80, ' '));

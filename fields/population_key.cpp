@@ -1,6 +1,7 @@
 #include "fields/population_key.h"
 
 #include "console/entry.h"
+#include "console/text.h"
 #include "fields/field_editor.h"
 
 namespace fields {
@@ -8,7 +9,8 @@ namespace {
 
 constexpr size_t kKeyLength = 18;
 
-bool IsUpper(uint8_t b) { return b >= 'A' && b <= 'Z'; }
+using console::IsDigit;
+using console::IsUpper;
 
 KeyCheck Invalid(std::string_view utf8) { return {false, console::Cp437(utf8)}; }
 
@@ -22,7 +24,7 @@ void ShowKeyError(console::Console& console, std::string_view message) {
   console::ShowMessage(console, 20, 2, message);
 }
 
-bool AcceptsKeyCharacter(uint8_t b) { return IsUpper(b) || (b >= '0' && b <= '9'); }
+bool AcceptsKeyCharacter(uint8_t b) { return IsUpper(b) || IsDigit(b); }
 
 std::optional<std::string> KeyEnter(console::Console& console, EditorState& state) {
   const std::string& key = state.text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/entry.h"
+#include "console/text.h"
 #include "fields/field_editor.h"
 
 namespace fields {
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kDigitsBeforePoint = 4;
 
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+using console::IsDigit;
 bool AcceptsSalaryCharacter(uint8_t b) { return IsDigit(b) || b == '.'; }
 
 std::string SalaryPicture(int) { return console::Cp437("░░░░.░░"); }

@@ -1,9 +1,9 @@
 #include "launcher/launcher.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/line_input.h"
+#include "console/text.h"
 
 namespace launcher {
 namespace {
@@ -37,18 +37,12 @@ constexpr int kWarningRow = 23, kWarningColumn = 16;
 // Each phase of the warning must be long enough to read; eleven cycles in all.
 constexpr int kWarningShownMs = 250, kWarningErasedMs = 100, kWarningCycles = 11;
 
-std::string DateText(platform::Date d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.day % 100, d.month % 100, d.year % 10000);
-  return text;
-}
-
 void DrawBanner(platform::Machine& machine, console::Console& con) {
   con.Normal();
   con.Clear();
   WriteAt(con, 2, 58, "VER. 2.8");
   WriteAt(con, 4, 23, "VELTRAM");
-  WriteAt(con, 4, 49, DateText(machine.clock.Today()));
+  WriteAt(con, 4, 49, console::ScreenDate(machine.clock.Today()));
   int row = 5;
   for (const char* line : kOrganisation) {
     std::string text(line);
@@ -74,13 +68,6 @@ void WarnUndefinedOption(platform::Machine& machine, console::Console& con) {
     con.screen().Flush();
     machine.clock.Pause(kWarningErasedMs);
   }
-}
-
-// Blanks around the option are forgiven; anything else must match exactly.
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int ReportStartFailure(console::Console& con, const char* program, int code) {
@@ -111,7 +98,8 @@ int RunLauncher(platform::Machine& machine, console::Console& con) {
   for (;;) {
     WriteAt(con, kOptionRow, kOptionColumn, std::string(kOptionWidth, ' '));
     con.MoveCursor(kOptionRow, kOptionColumn);
-    std::string typed = Trimmed(console::LineInput(con, kOptionWidth));
+    // Blanks around the option are forgiven; anything else must match exactly.
+    std::string typed = console::Trimmed(console::LineInput(con, kOptionWidth));
     const Option* chosen = nullptr;
     for (const Option& option : kOptions)
       if (typed == option.typed) chosen = &option;

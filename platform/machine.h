@@ -6,6 +6,7 @@
 // one of the codes in device_codes.h. The platform never prints and never decides.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -87,6 +88,11 @@ enum class OpenMode {
   kReadOnly,         // must exist
   kCreateTruncate,   // write; created, or emptied when present
 };
+
+// The most bytes the system hands one device call: files and listings of any
+// length go through in pieces this large, so memory stays small and few calls
+// are made.
+inline constexpr size_t kTransferBytes = 64 * 1024;
 
 // Files addressed by byte offset. Writes are whole or fail: a short write is
 // continued until the whole span is written or a code is returned. No data

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/text.h"
 #include "platform/device_codes.h"
 
 namespace recovery {
@@ -28,12 +29,6 @@ std::string RightAligned(int value, int width) {
 std::string FiveDigits(int statement) {
   char text[16];
   std::snprintf(text, sizeof text, "%05d", statement);
-  return text;
-}
-
-std::string ScreenDate(const platform::Date& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.day, date.month, date.year);
   return text;
 }
 
@@ -110,7 +105,7 @@ void Recovery::Terminate(int code, int statement) {
   console_.Normal();
   console_.Clear();
   console::WriteAt(console_, 3, 6, texts_.name);
-  console::WriteAt(console_, 3, 70, ScreenDate(machine_.clock.Today()));
+  console::WriteAt(console_, 3, 70, console::ScreenDate(machine_.clock.Today()));
   console::WriteAt(console_, 4, 25, texts_.title);
   console::ShowMessageInline(console_, 7, 22, std::string(38, ' '));
   console::ShowMessageInline(console_, 8, 22, "* NO PUEDE CONTINUAR CON EL PROCESO. *");

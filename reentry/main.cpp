@@ -1,11 +1,10 @@
 // PELDRANO: re-entry notices.
 #include "core/program.h"
-#include "platform/linux/linux_machine.h"
-#include "platform/linux/printer.h"
+#include "platform/host.h"
 #include "reentry/profile.h"
 
 int main(int argc, char** argv) {
-  return platform::RunOnLinux(argc, argv, "Avisos de reingreso de trabajadores: captura, archivo para diskette y listado.",
+  return platform::RunOnHost(argc, argv, "Avisos de reingreso de trabajadores: captura, archivo para diskette y listado.",
                               [](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); },
-                              platform::MakePrinter);
+                              platform::MakeHostPrinter);
 }

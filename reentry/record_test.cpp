@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/diskette_file.h"
+#include "core/test_employer.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/notice_screen.h"
 #include "reentry/profile.h"
@@ -10,16 +11,7 @@
 namespace reentry {
 namespace {
 
-core::EmployerHeader Employer() {
-  core::EmployerHeader h;
-  h.registration = "A123456789";
-  h.checkDigit = "5";
-  h.name = "ACME SA                       ";
-  h.guideFirst = "12";
-  h.guideSecond = "400";
-  h.noticeCount = 3;
-  return h;
-}
+core::EmployerHeader Employer() { return core::test::SampleEmployer(3); }
 
 // A notice as the capture stores it; its reserved bytes hold junk on purpose.
 core::Record Notice(std::string_view workerKey, std::string_view populationKey) {

@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/printing.h"
+#include "core/test_employer.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
 
@@ -11,13 +12,14 @@ namespace reentry {
 namespace {
 
 core::ReportInputs Inputs(int page) {
+  const core::EmployerHeader employer = core::test::SampleEmployer();
   core::ReportInputs in;
   in.page = page;
-  in.employerName = "ACME SA                       ";
-  in.registration = "A123456789";
-  in.checkDigit = "5";
-  in.guideFirst = "12";
-  in.guideSecond = "400";
+  in.employerName = employer.name;
+  in.registration = employer.registration;
+  in.checkDigit = employer.checkDigit;
+  in.guideFirst = employer.guideFirst;
+  in.guideSecond = employer.guideSecond;
   in.screenDate = "28-01-1996";
   return in;
 }

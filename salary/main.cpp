@@ -1,11 +1,10 @@
 // TORVELIS: salary-change notices.
 #include "core/program.h"
-#include "platform/linux/linux_machine.h"
-#include "platform/linux/printer.h"
+#include "platform/host.h"
 #include "salary/profile.h"
 
 int main(int argc, char** argv) {
-  return platform::RunOnLinux(argc, argv, "Avisos de modificación de salario: captura, archivo para diskette y listado.",
+  return platform::RunOnHost(argc, argv, "Avisos de modificación de salario: captura, archivo para diskette y listado.",
                               [](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); },
-                              platform::MakePrinter);
+                              platform::MakeHostPrinter);
 }

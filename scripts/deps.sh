@@ -7,6 +7,11 @@ build_packages=(
   libhpdf-dev fonts-dejavu-core      # PDF listings, with the monospaced font they embed
   libcups2-dev                       # printing to CUPS queues
 )
+windows_packages=(
+  g++-mingw-w64-x86-64-posix         # the cross-compiler for the Windows build
+  wine wine64                        # runs the Windows tests here
+  zip nsis                           # the Windows packages: a zip and an installer
+)
 test_packages=(
   clang libclang-rt-14-dev           # fuzzers (libFuzzer)
   strace python3                     # the crash explorer records file operations

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the crash explorer on the work file, the export
-# and two programs sharing drive A, the package test, then a short fuzz run.
+# and two programs sharing drive A, the package test, the Windows build's tests under wine,
+# then a short fuzz run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -23,6 +24,9 @@ cmake -S "$top" -B "$top/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSAN
 ninja -C "$top/build-sanitize"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
+
+# The same shared code and the Windows backend, cross-built and run under wine.
+bash "$top/scripts/windows.sh" test
 
 if [ -x "$top/fuzz/run.sh" ]; then
   "$top/fuzz/run.sh" 30

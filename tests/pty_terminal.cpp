@@ -185,7 +185,13 @@ void PtyTerminal::Type(std::string_view key) {
 }
 
 void PtyTerminal::TypeText(std::string_view text) {
-  for (char c : text) Type(std::string_view(&c, 1));
+  // A terminal sends a character's UTF-8 bytes in one write.
+  for (size_t at = 0; at < text.size();) {
+    size_t length = 1;
+    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+    Type(text.substr(at, length));
+    at += length;
+  }
 }
 
 bool PtyTerminal::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

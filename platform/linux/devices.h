@@ -7,11 +7,9 @@
 
 #include "platform/linux/terminal.h"
 #include "platform/machine.h"
+#include "platform/today.h"
 
 namespace platform {
-
-// A TODAY value, DDMMAAAA, as a date; nullopt unless it is a real calendar day.
-std::optional<Date> ParseToday(std::string_view text);
 
 // Today's date from the system clock, or the date TODAY pinned (demos and tests).
 class SystemClock : public Clock {

@@ -33,7 +33,7 @@ namespace platform {
 // not yet written out.
 class FilePrinter : public Printer {
  public:
-  static constexpr size_t kHeldBytes = 64 * 1024;
+  static constexpr size_t kHeldBytes = kTransferBytes;
 
   explicit FilePrinter(std::string path) : path_(std::move(path)) {}
   // Writes out what is still held, failures ignored, as an unbuffered printer

@@ -21,7 +21,7 @@ namespace {
 constexpr int kStopped = 5;
 constexpr int kConnectMilliseconds = 10000;
 constexpr double kAnswerSeconds = 30.0;
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = kTransferBytes;
 
 std::string SpoolDirectory() {
   const char* tmp = std::getenv("TMPDIR");

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Makes the packages for users from a Windows build's programs:
+#   avisos-windows.zip       the five programs and LEAME.TXT, to unpack anywhere
+#   avisos-instalador.exe    an installer with a start-menu entry (needs makensis)
+#
+#   platform/windows/package.sh BUILD_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?usage: package.sh BUILD_DIR}
+programs=$build/bin
+out=$build/package
+rm -rf "$out"
+mkdir -p "$out/avisos"
+for program in veltram zizod torvelis peldrano custaven; do
+  x86_64-w64-mingw32-strip -o "$out/avisos/$program.exe" "$programs/$program.exe"
+done
+cp "$here/package/LEAME.TXT" "$out/avisos/"
+(cd "$out" && zip -q -r -X avisos-windows.zip avisos)
+makensis -V2 -DOUTPUT="$out/avisos-instalador.exe" -DPROGRAMS="$out/avisos" -DREADME="$out/avisos/LEAME.TXT" \
+  "$here/package/installer.nsi"
+ls -l "$out"/avisos-windows.zip "$out"/avisos-instalador.exe

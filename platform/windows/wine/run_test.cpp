@@ -1,0 +1,203 @@
+// A working day at PELDRANO run twice behind the same terminal emulator: with
+// the Linux programs, and with the Windows programs under wine, whose console
+// draws into the pseudo-terminal. The same keys must leave the same bytes in
+// the work file, the diskette file and the printer file.
+//
+// Run by scripts/windows.sh with WINDOWS_PROGRAMS naming the Windows build's
+// programs and a wine prefix of its own; not part of the Linux suite.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/peldrano_clerk.h"
+#include "tests/pty_terminal.h"
+
+namespace harness {
+namespace {
+
+const TypedNotice kGomez = {"1234567890", "3", "GOPJ800101HDFRRN09", "GOMEZ", "MUÑOZ", "JUAN", "EMP-001",
+                            "12345",      "1", "0",                  "0",     "7",     "15011996"};
+const TypedNotice kMartinez = {"9876543210", "3", "masl920229mdfrnr05", "MARTINEZ", "SANCHEZ", "LUISA", "A7",
+                               "350.",       "3", "2",                  "5",        "45",      "31011996"};
+
+struct DayFiles {
+  std::string workFile, diskette, listing;
+};
+
+// Wine takes its arguments on a command line; the terminal starts a program
+// by path alone, so the Windows launcher is started through a small script.
+std::string WineLauncher(const std::string& folder) {
+  const char* programs = std::getenv("WINDOWS_PROGRAMS");
+  std::string script = folder + "/veltram-under-wine";
+  std::ofstream(script) << "#!/bin/sh\nexec wine '" << programs << "/veltram.exe'\n";
+  chmod(script.c_str(), 0755);
+  return script;
+}
+
+Environment WineEnvironment() {
+  Environment extra = {{"DRIVE_A", "A"}, {"LPT1", "listado.prn"}};
+  for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "HOME"})
+    if (const char* value = std::getenv(name)) extra[name] = value;
+  return StandardEnvironment(extra);
+}
+
+// Launcher, PELDRANO, a header and two notices stored, option 2, option 3,
+// back to the launcher and out.
+DayFiles WorkingDay(const std::string& launcher, const Environment& environment, std::chrono::milliseconds start) {
+  DemoFolder folder;
+  PtyTerminal t(launcher, folder.path(), environment);
+  Clerk clerk(t);
+  DayFiles files;
+  // Wine's first start in a prefix takes a few seconds.
+  EXPECT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", start)) << t.Dump();
+  // PELDRANO's first answer is typed before it starts: keys typed ahead
+  // survive the start of the next program.
+  if (!(clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA") && clerk.Awaits(14, 50))) return files;
+  t.Type("3\r1\r");  // in one write, as a fast typist's keys arrive
+  if (!(clerk.CaptureMenu("11") && clerk.TypesHeader() &&
+        clerk.TypesNotice(kGomez) && clerk.TypesNotice(kMartinez) && clerk.LeavesNotices() &&
+        clerk.CaptureMenu("19")))
+    return files;
+  if (!(clerk.MainMenu("2") && clerk.Sees(14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )") && clerk.Enter(14, 42, "S") &&
+        clerk.Sees(18, 28, "OPRIMA (S) PARA CONTINUAR.")))
+    return files;
+  t.TypeText("S");
+  if (!(clerk.Sees(17, 17, "FINAL DE LA GRABACION") && clerk.Sees(21, 28, "OPRIMA (S) PARA CONTINUAR."))) return files;
+  t.TypeText("S");
+  if (!(clerk.MainMenu("3") && clerk.Sees(6, 28, "OPRIMA (S) PARA CONTINUAR."))) return files;
+  t.TypeText("S");
+  if (!(clerk.Sees(15, 20, "DESEA IMPRIMIR ARCHIVO? (S/N) : ( )") && clerk.Enter(15, 53, "S") &&
+        clerk.Sees(17, 32, "FINAL DE IMPRESION") && clerk.Sees(21, 28, "OPRIMA (S) PARA CONTINUAR.")))
+    return files;
+  t.TypeText("S");
+  if (!(clerk.MainMenu("9") && clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA") && clerk.Enter(14, 50, "5"))) return files;
+  std::optional<int> status = t.WaitForExit(10s);
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the launcher ends the day" << t.Dump();
+  files.workFile = FileBytes(folder.File("MOV.REI"));
+  files.diskette = FileBytes(folder.File("A/REINGRES"));
+  files.listing = FileBytes(folder.File("listado.prn"));
+  return files;
+}
+
+TEST(WindowsProgramsUnderWine, LeaveTheLinuxProgramsBytesForTheSameKeys) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  ASSERT_TRUE(std::filesystem::exists(ProgramPath("veltram"))) << "build the Linux programs first";
+  DayFiles onLinux = WorkingDay(ProgramPath("veltram"), StandardEnvironment({{"LPT1", "listado.prn"}}), 5s);
+  ASSERT_EQ(onLinux.workFile.size(), 3u * 157) << "the Linux run stored its notices";
+  ASSERT_FALSE(onLinux.diskette.empty());
+  ASSERT_FALSE(onLinux.listing.empty());
+
+  DemoFolder scripts;
+  DayFiles onWindows = WorkingDay(WineLauncher(scripts.path()), WineEnvironment(), 60s);
+  EXPECT_EQ(onWindows.workFile, onLinux.workFile) << "MOV.REI";
+  EXPECT_EQ(onWindows.diskette, onLinux.diskette) << "REINGRES on drive A";
+  EXPECT_EQ(onWindows.listing, onLinux.listing) << "the printer file";
+}
+
+// The process wine runs a Windows program in, in this run's wine prefix: its
+// command line names the executable, by a Windows path when another program
+// started it.
+pid_t WindowsProcess(std::string_view executable) {
+  std::string prefix = std::string("WINEPREFIX=") + std::getenv("WINEPREFIX");
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
+    std::string command;
+    std::getline(commandLine, command, '\0');
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!(command.ends_with("/" + std::string(executable)) || command.ends_with("\\" + std::string(executable)))) continue;
+    std::ifstream environment(entry.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environment, variable, '\0');)
+      if (variable == prefix) return static_cast<pid_t>(std::stol(entry.path().filename()));
+  }
+  return -1;
+}
+
+// Wine turns SIGINT into the console's Ctrl+C event. PELDRANO ends in order
+// with the stored notice on the disk, and VELTRAM, which started it, ends
+// with its status.
+TEST(WindowsProgramsUnderWine, AControlEventEndsTheProgramInOrderWithTheStoredNoticeKept) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  DemoFolder scripts, folder;
+  PtyTerminal t(WineLauncher(scripts.path()), folder.path(), WineEnvironment());
+  Clerk clerk(t);
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+  ASSERT_TRUE(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") &&
+              clerk.TypesHeader() && clerk.TypesNotice(kGomez));
+  ASSERT_TRUE(clerk.Sees(4, 43, ":[ ░░░░░░░░░░ ]")) << "the next notice is asked for";
+  pid_t peldrano = WindowsProcess("peldrano.exe");
+  ASSERT_GT(peldrano, 0);
+  ASSERT_EQ(kill(peldrano, SIGINT), 0);
+  std::optional<int> status = t.WaitForExit(10s);
+  ASSERT_TRUE(status) << t.Dump();
+  // The status of a program ended by a console event (0xC000013A), as far as
+  // a Unix exit status carries it.
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0x3A) << *status;
+  EXPECT_EQ(FileBytes(folder.File("MOV.REI")).size(), 2u * 157) << "the header and the stored notice";
+}
+
+// Waits until `text` stands on some row of the screen.
+bool ShowsAnywhere(PtyTerminal& t, std::string_view text, std::chrono::milliseconds limit = 10s) {
+  return t.WaitFor(
+      [&] {
+        for (int row = 1; row <= 25; ++row)
+          if (t.Text(row, 1).find(text) != std::string::npos) return true;
+        return false;
+      },
+      limit);
+}
+
+// Two consoles in one folder: the second PELDRANO finds the work file locked
+// by the first, says so, and goes back to its launcher; the first goes on.
+TEST(WindowsProgramsUnderWine, TheWorkFileLockRefusesASecondProgram) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  DemoFolder scripts, folder;
+  std::string launcher = WineLauncher(scripts.path());
+  PtyTerminal first(launcher, folder.path(), WineEnvironment());
+  Clerk firstClerk(first);
+  ASSERT_TRUE(first.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << first.Dump();
+  ASSERT_TRUE(firstClerk.VeltramStartsPeldrano());
+
+  PtyTerminal second(launcher, folder.path(), WineEnvironment());
+  Clerk secondClerk(second);
+  ASSERT_TRUE(second.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << second.Dump();
+  ASSERT_TRUE(secondClerk.Sees(20, 22, "5) SALIDA DEL SISTEMA") && secondClerk.Enter(14, 50, "3"));
+  ASSERT_TRUE(ShowsAnywhere(second, "EL ARCHIVO MOV.REI ESTA EN USO POR OTRO PROGRAMA")) << second.Dump();
+  second.TypeText("x");
+  ASSERT_TRUE(secondClerk.Sees(20, 22, "5) SALIDA DEL SISTEMA")) << "back at its launcher";
+  ASSERT_TRUE(secondClerk.Enter(14, 50, "5"));
+  EXPECT_TRUE(second.WaitForExit(10s));
+
+  ASSERT_TRUE(firstClerk.MainMenu("1") && firstClerk.CaptureMenu("11") && firstClerk.TypesHeader() &&
+              firstClerk.TypesNotice(kGomez))
+      << "the first program keeps its work file";
+  EXPECT_EQ(FileBytes(folder.File("MOV.REI")).size(), 2u * 157);
+}
+
+// Drive A missing when option 2 writes to it: the operator is asked to check
+// the drive, puts it back, and the retry writes the diskette file whole.
+TEST(WindowsProgramsUnderWine, AMissingDriveAIsAskedForAndTheRetryWritesTheFile) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  DemoFolder scripts, folder;
+  PtyTerminal t(WineLauncher(scripts.path()), folder.path(), WineEnvironment());
+  Clerk clerk(t);
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+  ASSERT_TRUE(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") &&
+              clerk.TypesHeader() && clerk.TypesNotice(kGomez) && clerk.LeavesNotices() && clerk.CaptureMenu("19"));
+  std::filesystem::remove(folder.File("A"));
+  ASSERT_TRUE(clerk.MainMenu("2") && clerk.Sees(14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )") &&
+              clerk.Enter(14, 42, "S") && clerk.Sees(18, 28, "OPRIMA (S) PARA CONTINUAR."));
+  t.TypeText("S");
+  ASSERT_TRUE(ShowsAnywhere(t, "VERIFIQUE UNIDAD DE DISCO")) << t.Dump();
+  std::filesystem::create_directory(folder.File("A"));
+  t.TypeText("x");
+  ASSERT_TRUE(clerk.Sees(17, 17, "FINAL DE LA GRABACION")) << t.Dump();
+  EXPECT_EQ(FileBytes(folder.File("A/REINGRES")).size(), 2u * 170) << "the notice and the summary";
+}
+
+}  // namespace
+}  // namespace harness
