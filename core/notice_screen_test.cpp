@@ -103,7 +103,7 @@ TEST(NoticeScreenTable, AStoredNoticeShowsEachValueAsItsRowSays) {
 
 TEST(NoticeScreenTable, LabelsAndTheCommonDateOnlyWhenOneIsSet) {
   const ProgramProfile profile = Profile();
-  for (const std::string date : {std::string(8, ' '), std::string("15011996")}) {
+  for (const std::string& date : {std::string(8, ' '), std::string("15011996")}) {
     TestSession t(profile);
     t.session.commonMovementDate = date;
     DrawNoticeLabels(t.session);

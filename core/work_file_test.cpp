@@ -390,7 +390,9 @@ TEST(WorkFileRebuild, ARebuildThatCannotChangeAByteWritesNothing) {
     bool wrote = false;
     for (const std::string& call : m.files.log) wrote = wrote || call.starts_with("write") || call.starts_with("sync");
     EXPECT_EQ(wrote, c.writes) << c.what;
-    if (!c.writes) EXPECT_EQ(m.Contents("MOV.REI"), before) << c.what;
+    if (!c.writes) {
+      EXPECT_EQ(m.Contents("MOV.REI"), before) << c.what;
+    }
   }
 }
 
