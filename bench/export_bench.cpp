@@ -1,14 +1,13 @@
-// Figures for options 2 and 3 of PELDRANO and CUSTAVEN on a work file of
-// 32,767 notices, each next to
-// the time of copying the same number of bytes: the export (lines written,
-// read back from the device and compared), the rebuild (here nothing is
-// deleted, so it is the one read that finds nothing to change), the listing. Flushes to the device are
-// timed apart, and so is the printer's end of job (its last write and its
-// flush). Each run is a child process, so its peak memory is its own: the
-// figure for 1,000 notices beside the one for 32,767 shows whether memory grows
-// with the notice count. The listing is also made to a printer that only
-// counts its bytes, which shows what of its time is formatting and what the
-// printer's writes.
+// Figures for options 2 and 3 of PELDRANO, TORVELIS and CUSTAVEN on a work
+// file of 32,767 notices, each next to the time of copying the same number of
+// bytes: the export (lines written, read back from the device and compared),
+// the rebuild (here nothing is deleted, so it is the one read that finds
+// nothing to change), the listing. Flushes to the device are timed apart, and
+// so is the printer's end of job (its last write and its flush). Each run is a
+// child process, so its peak memory is its own: the figure for 1,000 notices
+// beside the one for 32,767 shows whether memory grows with the notice count.
+// The listing is also made to a printer that only counts its bytes, which
+// shows what of its time is formatting and what the printer's writes.
 //
 //   export_bench [FOLDER]   (default: a new folder under /tmp)
 #include <fcntl.h>
@@ -30,6 +29,8 @@
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
 #include "reentry/record.h"
+#include "salary/profile.h"
+#include "salary/record.h"
 #include "termination/profile.h"
 #include "termination/record.h"
 
@@ -131,6 +132,21 @@ core::Record ReentryNotice(int i) {
   r.Set(reentry::field::kUmf, 3, "007");
   r.Set(reentry::field::kWorkerKey, 10, "K" + std::to_string(i));
   r.Set(reentry::field::kPopulationKey, 18, "GALJ800101HDFRPN09");
+  return r;
+}
+
+// The same fields at the same offsets; bytes 115 to 126 reserved, as spaces.
+core::Record SalaryNotice(int i) {
+  namespace field = salary::field;
+  core::Record r = Identified(i);
+  r.Set(field::kSalary, field::kSalaryLength, "008500");
+  r.Set(field::kZeros, field::kZerosLength, "000000");
+  r.Set(field::kWorkerType, 1, "2");
+  r.Set(field::kSalaryType, 1, "1");
+  r.Set(field::kReducedWeek, 1, "6");
+  r.Set(field::kMovementDate, field::kMovementDateLength, "15011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + std::to_string(i));
+  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ800101HDFRPN09");
   return r;
 }
 
@@ -281,6 +297,7 @@ int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string() + "/export_bench";
   std::filesystem::remove_all(root);
   const Program programs[] = {{reentry::ReentryProfile(), ReentryNotice},
+                              {salary::SalaryProfile(), SalaryNotice},
                               {termination::TerminationProfile(), TerminationNotice}};
   for (const Program& program : programs) {
     const std::string folder = root + "/" + program.profile.workFile;

@@ -74,4 +74,8 @@ std::string BuildDetailLine(const DetailLayout& layout, int sequence, std::strin
   return out;
 }
 
+std::string BuildTotalLine(std::string_view words, std::string_view count) {
+  return std::string(words) + Fixed(count, 6);
+}
+
 }  // namespace core

@@ -87,6 +87,13 @@ std::string DetailLineOf(int sequence, std::string_view line) {
   return BuildDetailLine(Layout, sequence, line);
 }
 
+// The total line: the program's words, then the six characters of the count.
+std::string BuildTotalLine(std::string_view words, std::string_view count);
+template <const std::string_view& Words>
+std::string TotalLineOf(std::string_view count) {
+  return BuildTotalLine(Words, count);
+}
+
 // The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
 std::string SalaryWithPoint(std::string_view stored);
 

@@ -43,6 +43,19 @@ struct DisketteTexts {
   PlacedText foreignDisketteReturn;
 };
 
+// The texts of options 2 and 3 in the wording that names the program's notices
+// ("MOVIMIENTOS DE REINGRESO") and its diskette file ("REINGRES"), at the places
+// the two screens give them.
+inline DisketteTexts NamedDisketteTexts(std::string_view notices, std::string_view file) {
+  const std::string n(notices), f(file);
+  return {.noNotices = {11, 11, "NO EXISTE INFORMACION CAPTURADA DE " + n},
+          .insertToWrite = {16, 5, "Coloque en el Drive A el Diskette para la obtencion del archivo " + f},
+          .removeWritten = {19, 8, "Retire del Drive A el Diskette con el archivo " + f + " ya obtenido"},
+          .insertToList = {4, 12, "Coloque en el Drive A el Diskette con el  archivo " + f},
+          .noFile = {11, 18, "NO EXISTE ARCHIVO DE " + n},
+          .removeUnlisted = {13, 26, "Retire el Diskette del Drive A"}};
+}
+
 // The page lines of a listing; each returns the line without its CR LF.
 struct ReportInputs {
   int page = 0;

@@ -1,9 +1,11 @@
-// The record fields that re-entry and salary-change notices both keep at the same
-// offsets, beyond the 92 bytes every notice shares, and their common deletion
-// mark. Each program's own header adds what stands between them.
+// The record fields that re-entry and salary-change notices both keep at the
+// same offsets, beyond the 92 bytes every notice shares, the constant they both
+// carry, and their common deletion mark. Each program's own header adds what
+// stands between them.
 #pragma once
 
 #include "core/notice_lines.h"
+#include "core/notice_screen.h"
 #include "core/records.h"
 
 namespace core::worker_notice {
@@ -23,6 +25,14 @@ inline constexpr int kReservedLast = 156, kReservedLastLength = 1;
 static_assert(kMovementDate + kMovementDateLength == kProgramPart);
 static_assert(kPopulationKey + kPopulationKeyLength == kReservedLast);
 static_assert(kReservedLast + kReservedLastLength == kRecordLength);
+
+// The two keys stand at the same places of both programs' diskette lines, with
+// the space at 149 between them.
+inline constexpr LinePiece kWorkerKeyPiece{139, {kWorkerKey, kWorkerKeyLength}};
+inline constexpr LinePiece kPopulationKeyPiece{150, {kPopulationKey, kPopulationKeyLength}};
+
+// "000000" after the salary, written into every notice captured or corrected.
+inline constexpr NoticeConstant kConstants[] = {{{kZeros, kZerosLength}, "000000"}};
 
 // The social security number, its check digit and the population key go blank.
 inline constexpr RecordSpan kDeletionMark[] = {

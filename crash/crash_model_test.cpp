@@ -136,7 +136,7 @@ Story WorkFileStoryOf(const core::ProgramProfile& profile) {
       [&profile](const EmployerFiles& filesOf, const Reached& reached) {
         auto files = filesOf(1);
         Rig rig(*files, profile);
-        PlayStory(rig.workFile, reached);
+        PlayStory(rig, reached);
       },
       [&profile](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
         auto files = filesOf(1);
@@ -161,6 +161,7 @@ Story ExportStoryOf(const ExportProgram& program) {
 
 const Story kWorkFileStory = WorkFileStoryOf(reentry::ReentryProfile());
 const Story kExportStory = ExportStoryOf(Peldrano());
+const Story kTorvelisExportStory = ExportStoryOf(Torvelis());
 const Story kCustavenExportStory = ExportStoryOf(Custaven());
 const Story kSharedDriveStory = {
     "the shared drive",
@@ -218,6 +219,7 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
       // The leftover removed, the file written, flushed, renamed, drive A
       // flushed; the rebuild.
       {&kExportStory, 10},
+      {&kTorvelisExportStory, 10},
       {&kCustavenExportStory, 10},
       // Both exports, the one told the drive is in use in between.
       {&kSharedDriveStory, 20},

@@ -8,6 +8,8 @@
 #include "platform/virtual/forwarding_files.h"
 #include "reentry/profile.h"
 #include "reentry/record.h"
+#include "salary/profile.h"
+#include "salary/record.h"
 #include "termination/profile.h"
 #include "termination/record.h"
 
@@ -58,6 +60,22 @@ core::Record ReentryNotice(int n) {
   r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
   r.Set(field::kUmf, field::kUmfLength, "00" + digit);
   r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
+  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  return r;
+}
+
+// The fields of a salary-change notice; its reserved bytes stay spaces.
+core::Record SalaryNotice(int n) {
+  namespace field = salary::field;
+  std::string digit = std::to_string(n);
+  core::Record r = Identified(n);
+  r.Set(field::kSalary, field::kSalaryLength, "00850" + digit);
+  r.Set(field::kZeros, field::kZerosLength, "000000");
+  r.Set(field::kWorkerType, 1, "2");
+  r.Set(field::kSalaryType, 1, "1");
+  r.Set(field::kReducedWeek, 1, digit);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "2" + digit + "011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "S" + digit);
   r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
   return r;
 }
@@ -170,12 +188,17 @@ const ExportProgram& Peldrano() {
   static const ExportProgram program{reentry::ReentryProfile(), ReentryNotice};
   return program;
 }
+const ExportProgram& Torvelis() {
+  static const ExportProgram program{salary::SalaryProfile(), SalaryNotice};
+  return program;
+}
 const ExportProgram& Custaven() {
   static const ExportProgram program{termination::TerminationProfile(), TerminationNotice};
   return program;
 }
 const ExportProgram* ExportProgramNamed(std::string_view name) {
   if (name == "peldrano") return &Peldrano();
+  if (name == "torvelis") return &Torvelis();
   if (name == "custaven") return &Custaven();
   return nullptr;
 }

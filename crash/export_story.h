@@ -42,8 +42,9 @@ struct ExportProgram {
   core::Record (*notice)(int n);
 };
 const ExportProgram& Peldrano();
+const ExportProgram& Torvelis();
 const ExportProgram& Custaven();
-// By its name in lower case ("peldrano", "custaven"); null for any other.
+// By its name in lower case ("peldrano", "torvelis", "custaven"); null for any other.
 const ExportProgram* ExportProgramNamed(std::string_view name);
 
 // The program's session on the given files, with "S" + Enter, "S" and "s" to

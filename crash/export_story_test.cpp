@@ -76,6 +76,24 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
   EXPECT_EQ(prepared.Check({"exported", "rebuilt"}), std::vector<std::string>{});
 }
 
+TEST(ExportStory, PlaysTorvelissExportToSalariosAndItsRebuild) {
+  Prepared prepared(Torvelis());
+  EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/SALARIOS.$$$")));
+  std::vector<std::string> stages;
+  Play(prepared, stages);
+  EXPECT_EQ(stages, ExportStages());
+  const std::string diskette = prepared.Diskette();
+  ASSERT_EQ(diskette.size(), 4u * 170 + 170);
+  EXPECT_EQ(diskette, ExpectedDiskette(Torvelis()));
+  EXPECT_EQ(diskette.substr(103, 23), "008501" "000000" "2" "1" "1" "21011996") << "notice 1's salary to its date";
+  EXPECT_EQ(diskette.substr(126, 42), "     0712400S1         GALJ800101HDFRPN099");
+  EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/SALARIOS.$$$")));
+  const std::string work = prepared.Work();
+  ASSERT_EQ(work.size(), 5u * 157);
+  EXPECT_EQ(work.substr(48, 36), std::string(33, '*') + std::string(3, ' '));
+  EXPECT_EQ(prepared.Check({"exported", "rebuilt"}), std::vector<std::string>{});
+}
+
 TEST(ExportStory, PlaysCustavensExportToBajas02AndItsRebuild) {
   Prepared prepared(Custaven());
   EXPECT_EQ(prepared.Work().size(), 6u * 157);
@@ -172,14 +190,14 @@ TEST(SharedDriveStory, TheCheckCatchesAFileNotOfTheEmployerToldItWasDone) {
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhereverTheProcessIsKilled) {
-  for (const ExportProgram* program : {&Peldrano(), &Custaven()}) {
+  for (const ExportProgram* program : {&Peldrano(), &Torvelis(), &Custaven()}) {
     SCOPED_TRACE(program->profile.shortName);
     KillExportAtEveryChange(*program, false);
   }
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhenTheLastWriteIsCutAtASector) {
-  for (const ExportProgram* program : {&Peldrano(), &Custaven()}) {
+  for (const ExportProgram* program : {&Peldrano(), &Torvelis(), &Custaven()}) {
     SCOPED_TRACE(program->profile.shortName);
     KillExportAtEveryChange(*program, true);
   }

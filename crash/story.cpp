@@ -1,6 +1,11 @@
 #include "crash/story.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "reentry/profile.h"
+#include "salary/profile.h"
 
 namespace crash {
 namespace {
@@ -8,7 +13,6 @@ namespace {
 constexpr int kNotices = 6;
 constexpr int kCorrected = 3;  // its record crosses a 512-byte sector boundary
 constexpr int kDeleted = 6;    // so does this one's
-const std::string kFiller(36, '*');
 
 core::EmployerHeader Header() {
   core::EmployerHeader h;
@@ -65,17 +69,18 @@ std::string Describe(const std::vector<core::Record>& notices) {
 
 }  // namespace
 
-Rig::Rig(platform::Files& files)
-    : console(vm.screen, vm.keyboard),
-      machine{vm.screen, vm.keyboard, vm.speaker, vm.clock, files, vm.printer, vm.programs},
-      recovery(console, machine, {"PELDRANO", "AVISO", "Programa: PELDRANO", false}),
-      workFile(files, recovery, "MOV.REI", "REINVO.RAN") {}
+const core::ProgramProfile& StoryProgram() {
+  const char* name = std::getenv("CRASH_PROGRAM");
+  if (name != nullptr && std::string_view(name) == "torvelis") return salary::SalaryProfile();
+  return reentry::ReentryProfile();
+}
 
-Rig::Rig(platform::Files& files, const core::ProgramProfile& profile)
-    : console(vm.screen, vm.keyboard),
+Rig::Rig(platform::Files& files, const core::ProgramProfile& program)
+    : program(program),
+      console(vm.screen, vm.keyboard),
       machine{vm.screen, vm.keyboard, vm.speaker, vm.clock, files, vm.printer, vm.programs},
-      recovery(console, machine, profile.termination),
-      workFile(files, recovery, profile.workFile, profile.rebuildFile) {}
+      recovery(console, machine, program.termination),
+      workFile(files, recovery, program.workFile, program.rebuildFile) {}
 
 const std::vector<std::string>& Stages() {
   static const std::vector<std::string> stages = [] {
@@ -89,11 +94,13 @@ const std::vector<std::string>& Stages() {
   return stages;
 }
 
-void PlayStory(core::WorkFile& workFile, const std::function<void(const std::string&)>& reached) {
+void PlayStory(Rig& rig, const std::function<void(const std::string&)>& reached) {
+  core::WorkFile& workFile = rig.workFile;
+  const std::string& filler = rig.program.headerFiller;
   workFile.Lock();
   workFile.Open();
   core::EmployerHeader header = Header();
-  workFile.WriteHeader(header, kFiller);
+  workFile.WriteHeader(header, filler);
   reached("header");
   for (int n = 1; n <= kNotices; ++n) {
     workFile.AppendNotice(n, Notice(n));
@@ -104,7 +111,7 @@ void PlayStory(core::WorkFile& workFile, const std::function<void(const std::str
   reached("corrected-" + std::to_string(kCorrected));
   workFile.RewriteNotice(kDeleted, Deleted(Notice(kDeleted)));
   reached("deleted-" + std::to_string(kDeleted));
-  workFile.Rebuild(header, kFiller, nullptr);
+  workFile.Rebuild(header, filler, nullptr);
   reached("rebuilt");
 }
 

@@ -16,13 +16,16 @@
 
 namespace crash {
 
-// A work file on the given files, with the test machine's screen and keys for
-// the error handler: a failure the operator would be asked about ends the run
-// with platform::ProgramEnded.
+// The program whose work file the story is played on: PELDRANO, or TORVELIS
+// when CRASH_PROGRAM is "torvelis".
+const core::ProgramProfile& StoryProgram();
+
+// A program's work file on the given files, with the test machine's screen and
+// keys for the error handler: a failure the operator would be asked about ends
+// the run with platform::ProgramEnded.
 struct Rig {
-  explicit Rig(platform::Files& files);
-  // The same with a program's own work and rebuild file names.
-  Rig(platform::Files& files, const core::ProgramProfile& profile);
+  explicit Rig(platform::Files& files, const core::ProgramProfile& program = StoryProgram());
+  const core::ProgramProfile& program;
   platform::VirtualMachine vm;
   console::Console console;
   platform::Machine machine;
@@ -33,8 +36,9 @@ struct Rig {
 // "header", "stored-1" ... "stored-6", "corrected-3", "deleted-6", "rebuilt".
 const std::vector<std::string>& Stages();
 
-// Runs the story; reached(stage) is called as each stage completes.
-void PlayStory(core::WorkFile& workFile, const std::function<void(const std::string&)>& reached);
+// Runs the story with the program's header filler; reached(stage) is called as
+// each stage completes.
+void PlayStory(Rig& rig, const std::function<void(const std::string&)>& reached);
 
 // What is wrong with the work file as the next run finds it, when the stages in
 // `reached` were reported before the crash; empty when nothing is.

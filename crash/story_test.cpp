@@ -12,22 +12,23 @@
 #include "platform/device_codes.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folders.h"
+#include "salary/profile.h"
 
 namespace crash {
 namespace {
 
 using platform::Place;
 
-void KillAtEveryChange(bool tear) {
+void KillAtEveryChange(bool tear, const core::ProgramProfile& program = StoryProgram()) {
   int points = 0;
   for (int killAt = 1; killAt < 500; ++killAt) {
     platform::ScratchFolder scratch;
-    Outcome outcome = PlayKilledAt(scratch.Path(), killAt, tear, [](platform::Files& files, const Reached& reached) {
-      Rig rig(files);
-      PlayStory(rig.workFile, reached);
+    Outcome outcome = PlayKilledAt(scratch.Path(), killAt, tear, [&](platform::Files& files, const Reached& reached) {
+      Rig rig(files, program);
+      PlayStory(rig, reached);
     });
     platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
-    Rig next(files);
+    Rig next(files, program);
     auto problems = CheckStory(next.workFile, outcome.reached);
     for (const auto& problem : problems) ADD_FAILURE() << "killed at change " << killAt << ": " << problem;
     if (!outcome.killed) break;
@@ -41,6 +42,10 @@ void KillAtEveryChange(bool tear) {
 TEST(WorkFileUnderSigkill, KeepsEveryStoredNoticeWhereverTheProcessIsKilled) { KillAtEveryChange(false); }
 
 TEST(WorkFileUnderSigkill, KeepsEveryStoredNoticeWhenTheLastWriteIsCutAtASector) { KillAtEveryChange(true); }
+
+TEST(WorkFileUnderSigkill, KeepsEveryStoredSalaryChangeWhereverTheProcessIsKilled) {
+  KillAtEveryChange(false, salary::SalaryProfile());
+}
 
 TEST(WorkFileOnAFullDisk, EndsTheRunAndKeepsWhatWasStored) {
   platform::ScratchFolder scratch;
@@ -90,7 +95,7 @@ TEST(WorkFileLock, ASecondProgramIsRefusedWhileTheFirstRunsAndAfterItsRebuild) {
     (void)!::write(done[1], "L", 1);
     (void)!::read(go[0], &byte, 1);
     try {
-      PlayStory(rig.workFile, [](const std::string&) {});
+      PlayStory(rig, [](const std::string&) {});
     } catch (const platform::ProgramEnded&) {
       ::_exit(2);
     }
@@ -120,7 +125,7 @@ TEST(WorkFileLock, FollowsAWorkFileRemovedAndMadeAgain) {
   ASSERT_TRUE(first.workFile.Lock());
   first.workFile.Open();
   first.workFile.Close();
-  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, "MOV.REI"), platform::kOk);  // an empty file removed at start-up
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, StoryProgram().workFile), platform::kOk);  // an empty file removed at start-up
   first.workFile.Open();
   EXPECT_FALSE(Rig(theirs).workFile.Lock());
 }
@@ -131,7 +136,7 @@ TEST(WorkFileLock, EndsTheRunWhenAnotherProgramTookTheWorkFileMadeAgain) {
   Rig first(mine);
   first.vm.keyboard.Type(platform::Keys("x"));
   ASSERT_TRUE(first.workFile.Lock());
-  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, "MOV.REI"), platform::kOk);
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, StoryProgram().workFile), platform::kOk);
   Rig second(theirs);
   ASSERT_TRUE(second.workFile.Lock());
   second.workFile.Open();

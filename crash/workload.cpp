@@ -45,7 +45,7 @@ void Mark(const std::string& stage) {
 int Run(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
   crash::Rig rig(files);
-  crash::PlayStory(rig.workFile, Mark);
+  crash::PlayStory(rig, Mark);
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // Any bytes as a diskette file: the reader must give lines that rebuild the
-// file up to its end-of-file byte, and option 3 must list it without a crash,
-// ending any paper it prints with a form feed and letting no control byte of
-// the file through to the printer.
+// file up to its end-of-file byte, and option 3 of each program must list it
+// without a crash, ending any paper it prints with a form feed and letting no
+// control byte of the file through to the printer.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +10,7 @@
 #include "core/printing.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
+#include "salary/profile.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ void CheckReader(const std::string& bytes, size_t bufferBytes) {
   if (rebuilt != expected && rebuilt != expected + "\r\n") __builtin_trap();
 }
 
-void CheckListing(const std::string& bytes) {
+void CheckListing(const std::string& bytes, const core::ProgramProfile& profile) {
   platform::VirtualMachine vm(platform::Keys("SS\rS"));
   console::Console con(vm.screen, vm.keyboard);
-  const core::ProgramProfile& profile = reentry::ReentryProfile();
   recovery::Recovery recovery(con, vm.machine, profile.termination);
   core::WorkFile workFile(vm.files, recovery, profile.workFile, profile.rebuildFile);
   core::CaptureSession session(vm.machine, con, profile, recovery, workFile);
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t bufferBytes = 1 + data[0] % 200;
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   CheckReader(bytes, bufferBytes);
-  CheckListing(bytes);
+  CheckListing(bytes, reentry::ReentryProfile());
+  CheckListing(bytes, salary::SalaryProfile());
   return 0;
 }

@@ -20,7 +20,15 @@ for target in $targets; do
   mkdir -p "$corpus"
   if [ -d "$root/fuzz/seeds/$target" ]; then cp -n "$root/fuzz/seeds/$target"/* "$corpus"/ 2>/dev/null || true; fi
   echo "== $target for ${seconds}s"
-  (cd "$build" && "$build/bin/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
-      -artifact_prefix="$build/$target-" "$corpus") 2>&1 | tail -n 12 || status=1
+  # The fuzzer's own status decides, not that of the tail showing its end.
+  log=$build/$target.log
+  if (cd "$build" && "$build/bin/$target" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+      -artifact_prefix="$build/$target-" "$corpus") >"$log" 2>&1; then
+    tail -n 12 "$log"
+  else
+    tail -n 40 "$log"
+    echo "== $target failed; its input is in $build/$target-*"
+    status=1
+  fi
 done
 exit $status

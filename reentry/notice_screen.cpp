@@ -33,11 +33,9 @@ constexpr core::DeletionLine kDeletionLines[] = {
     {9, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
 };
 
-constexpr core::NoticeConstant kConstants[] = {{{field::kZeros, field::kZerosLength}, "000000"}};
-
 }  // namespace
 
-const core::NoticeScreen kNoticeScreen{
-    .fields = kFields, .commonDateRow = 16, .deletionLines = kDeletionLines, .constants = kConstants};
+const core::NoticeScreen kNoticeScreen{.fields = kFields, .commonDateRow = 16, .deletionLines = kDeletionLines,
+                                       .constants = core::worker_notice::kConstants};
 
 }  // namespace reentry

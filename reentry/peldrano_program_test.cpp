@@ -6,12 +6,11 @@
 // of the day: at its main menu, and while a diskette is still in drive A.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
+#include "core/day_run.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/profile.h"
@@ -21,15 +20,11 @@ namespace {
 
 using platform::Keys;
 using platform::KeyScript;
-using platform::Place;
-using platform::ProgramEnded;
-
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-std::string Spaces(size_t count) { return std::string(count, ' '); }
+using core::test::Day;
+using core::test::Pad;
+using core::test::Records;
+using core::test::Snapshot;
+using core::test::Spaces;
 
 // ---- Typing ----------------------------------------------------------------
 
@@ -109,94 +104,6 @@ std::vector<KeyScript> DayKeys() {
   return stages;
 }
 
-// ---- Watching --------------------------------------------------------------
-
-struct Snapshot {
-  std::optional<std::string> workFile, rebuildFile, diskette, disketteTemporary;
-  std::string paper;
-  std::vector<std::string> rows;  // rows 1 to 25
-  size_t openFiles = 0;
-  std::string dump;
-};
-
-std::optional<std::string> FileBytes(platform::VirtualMachine& vm, Place place, std::string_view name) {
-  if (!vm.files.Has(place, name)) return std::nullopt;
-  return vm.files.Contents(place, name);
-}
-
-Snapshot Take(platform::VirtualMachine& vm) {
-  Snapshot s;
-  s.workFile = FileBytes(vm, Place::kCurrentDirectory, "MOV.REI");
-  s.rebuildFile = FileBytes(vm, Place::kCurrentDirectory, "REINVO.RAN");
-  s.diskette = FileBytes(vm, Place::kDriveA, "REINGRES");
-  s.disketteTemporary = FileBytes(vm, Place::kDriveA, "REINGRES.$$$");
-  s.paper = vm.printer.paper;
-  for (int row = 1; row <= platform::kRows; ++row) s.rows.push_back(vm.screen.Text(row, 1));
-  s.openFiles = vm.files.OpenCount();
-  s.dump = vm.screen.Dump();
-  return s;
-}
-
-// Types the stages one after another. When a stage's keys are all typed and
-// the program asks for one more, it is waiting for the next stage: that is
-// when the machine is looked at.
-class DayKeyboard : public platform::Keyboard {
- public:
-  DayKeyboard(platform::VirtualMachine& vm, std::vector<KeyScript> stages) : vm_(vm), stages_(std::move(stages)) {}
-
-  std::string Poll() override { return Next(); }
-  std::string Wait() override {
-    std::string key = Next();
-    if (key.empty())
-      throw ProgramEnded(ProgramEnded::How::kScriptExhausted, "", "the day's keys ran out; " + vm_.screen.Dump());
-    return key;
-  }
-
-  std::vector<Snapshot> afterStage;
-
- private:
-  std::string Next() {
-    while (stage_ < stages_.size() && stages_[stage_].keys.empty()) {
-      afterStage.push_back(Take(vm_));
-      ++stage_;
-    }
-    if (stage_ == stages_.size()) return "";
-    std::string key = stages_[stage_].keys.front();
-    stages_[stage_].keys.pop_front();
-    return key;
-  }
-
-  platform::VirtualMachine& vm_;
-  std::vector<KeyScript> stages_;
-  size_t stage_ = 0;
-};
-
-struct Day {
-  std::vector<Snapshot> afterStage;  // kStartUp .. kListingDone
-  Snapshot atEnd;
-  ProgramEnded::How how = ProgramEnded::How::kScriptExhausted;
-  std::string started;
-  std::string endDump;
-};
-
-// The whole program, wired as main wires it, on the test machine of 28-01-1996.
-Day RunTheDay() {
-  platform::VirtualMachine vm(KeyScript{}, {28, 1, 1996});
-  DayKeyboard keyboard(vm, DayKeys());
-  platform::Machine machine{vm.screen, keyboard, vm.speaker, vm.clock, vm.files, vm.printer, vm.programs};
-  Day day;
-  try {
-    core::RunCaptureProgram(machine, ReentryProfile());
-  } catch (const ProgramEnded& ended) {
-    day.how = ended.how;
-    day.started = ended.program;
-    day.endDump = ended.what();
-  }
-  day.afterStage = std::move(keyboard.afterStage);
-  day.atEnd = Take(vm);
-  return day;
-}
-
 // ---- Expected bytes, from the layouts --------------------------------------
 
 // Record 1: registration, check digit, name (30), guide 27-406, the count low
@@ -272,45 +179,18 @@ const std::string kPaper = kPageHeader + kMartinezDetail + "\r\n" + kRuizDetail 
 
 // ---- The day ---------------------------------------------------------------
 
-// The work file cut into its 157-byte records (the last one whatever is left),
-// so that a difference names its record.
-std::vector<std::string> Records(const std::optional<std::string>& file) {
-  if (!file) return {"(no work file)"};
-  std::vector<std::string> records;
-  for (size_t at = 0; at < file->size(); at += 157) records.push_back(file->substr(at, 157));
-  return records;
-}
 using RecordList = std::vector<std::string>;
 
 const char* const kStageNames[] = {"start-up",         "new capture",  "deletion", "correction",
                                    "diskette written", "diskette out", "listed",   "listing done"};
 
-void ExpectMainMenu(const Snapshot& s, Stage stage) {
-  EXPECT_EQ(s.rows[0], "     PELDRANO           AVISO DE MOVIMIENTOS DE REINGRESO            28-01-1996 ")
-      << kStageNames[stage] << "\n" << s.dump;
-  EXPECT_EQ(s.rows[19], Pad("                     SELECCIONE LA OPCION DESEADA (n) : ( )", 80))
-      << kStageNames[stage] << "\n" << s.dump;
-  EXPECT_EQ(s.openFiles, 1u) << kStageNames[stage] << ": at the main menu only the work file's lock stays open";
-}
 
-class PeldranoDay : public testing::Test {
- protected:
-  static void SetUpTestSuite() { day_ = new Day(RunTheDay()); }
-  static void TearDownTestSuite() {
-    delete day_;
-    day_ = nullptr;
-  }
-  static const Snapshot& After(Stage stage) { return day_->afterStage.at(stage); }
-  static Day* day_;
-};
-Day* PeldranoDay::day_ = nullptr;
+using PeldranoDay = core::test::DayTest<ReentryProfile, DayKeys>;
 
 TEST_F(PeldranoDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
-  EXPECT_EQ(day_->how, ProgramEnded::How::kStarted) << day_->endDump;
-  EXPECT_EQ(day_->started, "VELTRAM");
-  ASSERT_EQ(day_->afterStage.size(), static_cast<size_t>(kBackToLauncher)) << day_->endDump;
+  ASSERT_TRUE(core::test::EndedAtTheLauncher(*day_, kStages));
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
-    ExpectMainMenu(After(stage), stage);
+    EXPECT_TRUE(core::test::AtMainMenu(After(stage), ReentryProfile())) << kStageNames[stage];
   EXPECT_EQ(day_->atEnd.rows, std::vector<std::string>(platform::kRows, Spaces(80))) << "the screen is cleared";
 }
 

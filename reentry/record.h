@@ -19,8 +19,8 @@ static_assert(kUmf + kUmfLength == kReserved && kReserved + kReservedLength == k
 inline constexpr core::LinePiece kNoticeLine[] = {
     {12, {0, field::kReserved}},
     {132, {}, "08"},
-    {139, {field::kWorkerKey, field::kWorkerKeyLength}},
-    {150, {field::kPopulationKey, field::kPopulationKeyLength}},
+    field::kWorkerKeyPiece,
+    field::kPopulationKeyPiece,
 };
 
 // The reserved bytes are left out: the line builder supplies their places itself.

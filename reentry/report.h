@@ -1,16 +1,50 @@
-// The listing of REINGRES: page header, detail line and total, without CR LF.
+// The listing of REINGRES as data for the core's listing routines: the page
+// header's texts, where each column of the notice line stands on the detail
+// line, and the words before the total; bound to the profile's hooks below.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/profile.h"
+#include "core/listing.h"
 
 namespace reentry {
 
-std::vector<std::string> ReentryPageHeader(const core::ReportInputs& inputs);
-std::string ReentryDetailLine(int sequence, std::string_view disketteLine);
-std::string ReentryTotalLine(std::string_view count);
+// Columns count from the sequence number's end.
+inline constexpr core::ListingColumn kCopied[] = {
+    {2, 12, 21},      // social security number
+    {14, 22, 22},     // its check digit
+    {17, 150, 167},   // population key
+    {106, 116, 116},  // worker type
+    {112, 117, 117},  // salary type
+    {120, 118, 118},  // reduced week
+    {125, 119, 126},  // movement date
+    {134, 127, 129},  // UMF
+    {139, 139, 148},  // worker key
+};
+inline constexpr core::DetailLayout kDetail{.width = 149, .copied = kCopied, .fullNameAt = 37, .salaryAt = 89};
+
+inline constexpr core::PageHeaderLayout kPageHeader{
+    .title = "PELDRANO                          COMUNICACION DE MOVIMIENTOS DE"
+             " REINGRESO  EN  VALDORIQUENTAMASPIROL                  ",
+    .namePattern = "NOMBRE DE LA EMPRESA : \\                            \\",
+    .registrationPattern = "REGISTRO PATRONAL : \\        \\-&       ",
+    .guidePattern = "                      NUMERO DE GUIA : \\\\-\\  \\",
+    .pagePattern = "                             HOJA No: ###",
+    .columnHeadings = {"NUM.  NUMERO DE   D    CLAVE UNICA DE                            "
+                       "                              SALARIO      TIPO  TIPO  JORNADA   FECHA   "
+                       "     CLAVE  DEL",
+                       "SEC.  SEG.SOCIAL  V   REG. POBLACIONAL   NOMBRE DEL ASEGURADO                                "
+                       "    BASE       TRA.  SAL.  REDUCIDA  MOVTO.  "
+                       "UMF  TRABAJADOR",
+                       "----  ----------  -  ------------------  --------------------------------------------------  "
+                       " ----------    ----  ----  -------- -------- "
+                       "---  ----------"},
+};
+
+inline constexpr std::string_view kTotalWords = "   NUMERO TOTAL DE REGISTROS ===> ";
+
+inline constexpr auto ReentryPageHeader = core::PageHeaderOf<kPageHeader>;
+inline constexpr auto ReentryDetailLine = core::DetailLineOf<kDetail>;
+inline constexpr auto ReentryTotalLine = core::TotalLineOf<kTotalWords>;
 
 }  // namespace reentry

@@ -1,10 +1,16 @@
 #include "salary/profile.h"
 
+#include "platform/cp437.h"
+#include "salary/notice_screen.h"
+#include "salary/record.h"
+#include "salary/report.h"
+
 namespace salary {
 
-// The salary-change notices are not built yet: without hooks the program offers
-// its main menu and the way back to the launcher.
 const core::ProgramProfile& SalaryProfile() {
+  using platform::Cp437;
+  // TORVELIS fills the header's empty frames with the placeholder (byte 176).
+  const auto frame = [](int cells) { return ":[ " + std::string(static_cast<size_t>(cells), '\xB0') + " ]"; };
   static const core::ProgramProfile profile = {
       .shortName = "TORVELIS",
       .noticeTitle = {1, 25, "AVISO DE MODIFICACION DE SALARIO"},
@@ -13,10 +19,39 @@ const core::ProgramProfile& SalaryProfile() {
       .rebuildFile = "SALNVO.RAN",
       .disketteFile = "SALARIOS",
       .headerFiller = std::string(33, '*') + std::string(3, ' '),
+      .noticeScreen = &kNoticeScreen,
+      .noticeDateHint = {18, 7, Cp437(" Fecha de modificación de salario en la forma (DDMMAAAA) Dia Mes Año ")},
+      .headerRegistrationFrame = {7, 38, frame(10)},
+      .headerCheckDigitFrame = {8, 38, frame(1)},
+      .headerNameFrame = {9, 38, frame(30)},
+      .blankHeaderFieldsBeforeRetyping = true,
+      .headerCorrectionQuestion = {12, 9, "DESEA CORREGIR DATOS ? (S/N) :[ ]"},
+      .secondHeaderQuestionUsesPositionalEntry = true,
+      .beepBeforeCommonDateQuestion = false,
+      .commonDateFrame = {15, 38, frame(8)},
+      .headerDateHint = {17, 7, Cp437(" Fecha de Modificacion del Salario en la forma (DDMMAAAA) Dia Mes Año ")},
+      .commonDateConfirmation = {16, 15, "FECHA CORRECTA ? [S/N] :[ ]"},
+      .correctionTitle = {3, 25, "       ( 13 ).- CORRECION   "},
+      .correctionDeletedLine = {14, 20, "YA FUE DADO DE BAJA"},
+      .correctionStatusLabel = {23, 42, "NO. DE REGISTRO A CORREGIR :"},
+      .noticeConfirmation = {17, 19, "DATOS CORRECTOS ? [S/N] :[ ]"},
+      .clearMessageRowsBeforeNoticeConfirmation = true,
+      .dataNumberQuestion = {17, 17, "NUMERO DE DATO A CORREGIR : (  )"},
+      .dataNumberHint = {18, 11, " ANOTAR : Numero de dato de 1 a 12  ( 0 PARA NO CORREGIR ). "},
+      .deletionOptionTitle = {2, 25, "OPCION 1: CAPTURA DE INFORMACION  "},
+      .deletionSubtitle = {3, 25, "( 14 ).-  ELIMINACION DE REGISTROS"},
+      .deletionDeletedLine = {14, 20, "YA FUE DADO DE BAJA"},
+      .disketteTexts = core::NamedDisketteTexts("MODIFICACIONES DE SALARIO", "SALARIOS"),
       .termination = {.name = "TORVELIS",
                       .title = "AVISO DE MODIFICACION DE SALARIO",
                       .versionLine = "Programa: TORVELIS       Version: ENERO/96",
                       .beepAtEnd = true},
+      .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
+                .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
+                .markDeleted = core::BlankSpansOf<kDeletionMark>,
+                .pageHeader = core::PageHeaderOf<kPageHeader>,
+                .detailLine = core::DetailLineOf<kDetail>,
+                .totalLine = core::TotalLineOf<kTotalWords>},
   };
   return profile;
 }

@@ -1,19 +1,11 @@
-// A payroll clerk at PELDRANO: waits for each screen, field or question to be
-// where the operator sees it (the text in place and the cursor in the field),
-// then types the answer a key at a time. Every step says what it waited for
-// and shows the screen when it did not come, and a failed step stops the
-// steps after it, so a broken screen ends a run quickly.
+// PELDRANO at the notice clerk's desk: its launcher option, the frames of its
+// thirteen notice fields as the operator sees them while each waits, and the
+// re-entry notice typed by name.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 
-#include "tests/pty_terminal.h"
+#include "tests/notice_clerk.h"
 
 namespace harness {
 
@@ -25,113 +17,26 @@ struct TypedNotice {
   std::string salaryKeys, workerType, salaryType, reducedWeek, umf, movementDate;
 };
 
-// The employer of every run: registration 1234567890 has check digit 3.
-struct TypedEmployer {
-  std::string registration = "1234567890", checkDigit = "3";
-  std::string name = "Constructora Peña, S.A.";  // stored upper-cased, Ñ as &
-  std::string guideKeys = "12405";                // the dash comes by itself
-};
-
-inline std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+inline NoticeDesk PeldranoDesk() {
+  // The editor's picture stands in a name's frame while it waits.
+  const std::string name = ":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]";
+  return {.launcherOption = "3",
+          .fields = {{4, ":[ ░░░░░░░░░░ ]"}, {5, ":[ ░ ]"}, {6, ":[ ░░░░░░░░░░░░░░░░░░ ]"}, {7, name}, {8, name},
+                     {9, name}, {10, ":[            ]"}, {11, ":[ ░░░░.░░ ]"}, {12, ":[ ░ ]"}, {13, ":[ ░ ]"},
+                     {14, ":[ ░ ]"}, {15, ":[ ░░░ ]"}, {16, ":[          ]"}}};
 }
 
-class Clerk {
+class Clerk : public NoticeClerk {
  public:
-  explicit Clerk(PtyTerminal& t) : t_(t) {}
+  explicit Clerk(PtyTerminal& t) : NoticeClerk(t, PeldranoDesk()) {}
 
-  // Waits until `text` stands at (row, column); false, with the screen, if not.
-  bool Sees(int row, int column, std::string_view text) {
-    if (t_.WaitForText(row, column, text)) return true;
-    ADD_FAILURE() << "waited for \"" << text << "\" at " << row << "," << column << t_.Dump();
-    return false;
-  }
-  // Waits until the program reads a key with the cursor at (row, column).
-  bool Awaits(int row, int column) {
-    if (t_.WaitFor([&] { return t_.CursorRow() == row && t_.CursorColumn() == column && t_.CursorVisible(); }))
-      return true;
-    ADD_FAILURE() << "waited for the cursor at " << row << "," << column << t_.Dump();
-    return false;
-  }
-  // Types `keys` then Enter into the field that reads at (row, column).
-  bool Enter(int row, int column, std::string_view keys) {
-    if (!Awaits(row, column)) return false;
-    t_.TypeText(keys);
-    t_.Type(kEnter);
-    return true;
-  }
-  // A single key for a question that takes it without Enter.
-  bool Answer(int row, int column, std::string_view key) {
-    if (!Awaits(row, column)) return false;
-    t_.TypeText(key);
-    return true;
-  }
-
-  bool VeltramStartsPeldrano() {
-    return Sees(20, 22, "5) SALIDA DEL SISTEMA") && Enter(14, 50, "3") && AtMainMenu();
-  }
-  bool AtMainMenu() {
-    return Sees(5, 27, " MENU PRINCIPAL DE OPCIONES ") && Sees(20, 22, "SELECCIONE LA OPCION DESEADA (n) : ( )") &&
-           Awaits(20, 58);
-  }
-  bool MainMenu(std::string_view option) { return AtMainMenu() && Enter(20, 58, option); }
-  bool AtCaptureMenu() {
-    return Sees(5, 26, " MENU DE OPCIONES EN CAPTURA: ") &&
-           Sees(18, 21, "SELECCIONE LA OPCION DESEADA (nn) : (  )") && Awaits(18, 58);
-  }
-  // A capture-menu option, confirmed with S.
-  bool CaptureMenu(std::string_view option) {
-    if (!AtCaptureMenu() || !Enter(18, 58, option)) return false;
-    if (option == "19") return true;
-    return Sees(20, 20, "CONFIRMA OPCION SELECCIONADA ? (S/N) : ( )") && Enter(20, 60, "S");
-  }
-
-  // The employer header of a new capture, confirmed, without a common date.
-  bool TypesHeader(const TypedEmployer& e = {}) {
-    return Sees(4, 25, " DATOS GENERALES DE LA EMPRESA: ") &&
-           Sees(17, 3, " ANOTAR :  Registro Patronal asignado por el ZEVO , 0 para MENU DE OPCIONES ") &&
-           Enter(7, 41, e.registration) && Sees(17, 18, " Capture el Digito Verificador. ") &&
-           Enter(8, 41, e.checkDigit) && Sees(17, 16, " Nombre de la Empresa o Patron  (& en lugar de Ñ) ") &&
-           Enter(9, 41, e.name) && Sees(10, 38, ":[ ░░-░░░ ]") && Enter(10, 41, e.guideKeys) &&
-           Sees(11, 14, "DATOS CORRECTOS ? [S/N] :[ ]") && Answer(11, 40, "S") &&
-           Sees(13, 14, "TODOS LOS AVISOS TIENEN") && Sees(14, 15, "LA MISMA FECHA ? [S/N] :[ ]") &&
-           Answer(14, 40, "N");
-  }
-
-  // The thirteen fields of a notice, each typed once its empty frame is up,
-  // without confirming.
+  bool VeltramStartsPeldrano() { return VeltramStartsTheProgram(); }
   bool TypesFields(const TypedNotice& n) {
-    return Field(4, ":[ ░░░░░░░░░░ ]", n.socialSecurity) && Field(5, ":[ ░ ]", n.checkDigit) &&
-           Field(6, ":[ ░░░░░░░░░░░░░░░░░░ ]", n.populationKey) && NameField(7, n.paternal) &&
-           NameField(8, n.maternal) && NameField(9, n.given) && Field(10, ":[            ]", n.workerKey) &&
-           Field(11, ":[ ░░░░.░░ ]", n.salaryKeys) && Field(12, ":[ ░ ]", n.workerType) &&
-           Field(13, ":[ ░ ]", n.salaryType) && Field(14, ":[ ░ ]", n.reducedWeek) &&
-           Field(15, ":[ ░░░ ]", n.umf) && Field(16, ":[          ]", n.movementDate);
+    return NoticeClerk::TypesFields({n.socialSecurity, n.checkDigit, n.populationKey, n.paternal, n.maternal, n.given,
+                                     n.workerKey, n.salaryKeys, n.workerType, n.salaryType, n.reducedWeek, n.umf,
+                                     n.movementDate});
   }
-  bool ConfirmsNotice() { return Sees(18, 19, "DATOS CORRECTOS ? [S/N] :[ ]") && Answer(18, 45, "S"); }
   bool TypesNotice(const TypedNotice& n) { return TypesFields(n) && ConfirmsNotice(); }
-  // 0 for the next social security number: back to the capture menu.
-  bool LeavesNotices() { return Field(4, ":[ ░░░░░░░░░░ ]", "0") && AtCaptureMenu(); }
-
-  // Option 14 for notice `number` of `count`, answered S, then 9999.
-  bool DeletesNotice(std::string_view number, std::string_view count, std::string_view socialSecurity) {
-    return CaptureMenu("14") && Sees(3, 27, "( 14 ).- ELIMINACION DE REGISTROS") &&
-           Sees(4, 10, "ANOTAR EL NUMERO DE REGISTRO A ELIMINAR (de 1 a") && Sees(4, 58, count) &&
-           Enter(4, 67, number) && Sees(6, 43, ": (" + std::string(socialSecurity) + ")") &&
-           Sees(16, 19, "ELIMINAS ESTE REGISTRO ? (S/N) : ( )") && Enter(16, 53, "S") &&
-           Sees(4, 10, "ANOTAR EL NUMERO DE REGISTRO A ELIMINAR (de 1 a") && Enter(4, 67, "9999") &&
-           AtCaptureMenu();
-  }
-
- private:
-  bool Field(int row, std::string_view emptyFrame, std::string_view keys) {
-    return Sees(row, 43, emptyFrame) && Enter(row, 46, keys);
-  }
-  // The editor's picture stands in the frame while it waits.
-  bool NameField(int row, std::string_view keys) { return Field(row, ":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]", keys); }
-
-  PtyTerminal& t_;
 };
 
 }  // namespace harness

@@ -80,7 +80,7 @@ class RecordingCalls : public FileCalls {
 void Play(RecordingCalls& calls, const std::string& folder, std::set<std::string>& reached) {
   WindowsFiles files(folder, folder, calls);
   crash::Rig rig(files);
-  crash::PlayStory(rig.workFile, [&](const std::string& stage) {
+  crash::PlayStory(rig, [&](const std::string& stage) {
     reached.insert(stage);
     calls.Mark(stage);
   });
