@@ -42,17 +42,6 @@ void ReturnToLauncher(CaptureSession& session) {
                           [&] { return session.machine.programs.Start("VELTRAM"); });
 }
 
-// A program whose notices are not built yet offers only its main menu.
-bool Offers(const ProgramProfile& profile, int option) {
-  const ProgramHooks& hooks = profile.hooks;
-  switch (option) {
-    case 1: return profile.noticeScreen != nullptr && hooks.markDeleted;
-    case 2: return hooks.disketteLine && hooks.rebuildCopy;
-    case 3: return hooks.pageHeader && hooks.detailLine && hooks.totalLine;
-    default: return true;
-  }
-}
-
 }  // namespace
 
 void MainMenu(CaptureSession& session) {
@@ -61,10 +50,6 @@ void MainMenu(CaptureSession& session) {
     bool redraw = false;
     while (!redraw) {
       int option = AskOption(session);
-      if (!Offers(session.profile, option)) {
-        redraw = true;
-        continue;
-      }
       switch (option) {
         case 1:
           session.workFile.Open();

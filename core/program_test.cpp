@@ -117,12 +117,6 @@ TEST(MainMenu, ProgramsWithoutTheFarewellBeepLeaveSilently) {
   EXPECT_EQ(shell.vm.screen.bells, 1);
 }
 
-TEST(MainMenu, OptionsNotYetOfferedComeBackToTheMenu) {
-  Shell shell(Keys("1\r2\r3\r9\r"));
-  EXPECT_EQ(shell.Run(), "VELTRAM");
-  EXPECT_EQ(shell.vm.screen.bells, 5);
-}
-
 TEST(MainMenu, ALauncherThatCannotStartEndsOnTheTerminationScreen) {
   Shell shell(Keys("9\r") + Keys("x"));
   shell.vm.programs.failStartWith = platform::kProgramNotFound;
