@@ -9,21 +9,29 @@
 // The listing is also made to a printer that only counts its bytes, which
 // shows what of its time is formatting and what the printer's writes.
 //
+// On a shared machine one run of each swings too much to compare, so the
+// large case runs seven times, each in a fresh folder with fresh files, and
+// each copy is made in the same round as the options it is set beside. The
+// figures printed are medians, with the least and the most beside them.
+//
 //   export_bench [FOLDER]   (default: a new folder under /tmp)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/diskette_file.h"
 #include "core/printing.h"
 #include "core/test_employer.h"
+#include "platform/device_codes.h"
 #include "platform/linux/files.h"
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
@@ -40,23 +48,89 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// LinuxFiles with its flushes timed.
+// Where an export's time goes, by the calls it makes to the files.
+struct FileTimes {
+  double workReadMs = 0;   // reads of the work file
+  double writeMs = 0;      // writes to drive A
+  double syncAMs = 0;      // drive A's file flushed and its pages dropped
+  double readBackMs = 0;   // reads from drive A
+  double renameMs = 0;
+  double syncFolderMs = 0;
+  double otherMs = 0;      // opening, locking, emptying, closing
+  Clock::time_point syncAEnd{}, renameStart{};
+};
+
+// LinuxFiles with its flushes, and every call an export makes, timed.
 class TimedFiles : public platform::LinuxFiles {
  public:
   using LinuxFiles::LinuxFiles;
+  int Open(platform::Place place, std::string_view name, platform::OpenMode mode, int& handle) override {
+    auto start = Clock::now();
+    int code = LinuxFiles::Open(place, name, mode, handle);
+    if (code == platform::kOk) onDriveA_[handle] = place == platform::Place::kDriveA;
+    times.otherMs += Since(start);
+    return code;
+  }
+  int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override {
+    auto start = Clock::now();
+    int code = LinuxFiles::ReadAt(handle, offset, out, got);
+    (onDriveA_[handle] ? times.readBackMs : times.workReadMs) += Since(start);
+    return code;
+  }
+  int WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) override {
+    auto start = Clock::now();
+    int code = LinuxFiles::WriteAt(handle, offset, bytes);
+    times.writeMs += Since(start);
+    return code;
+  }
+  int Truncate(int handle, int64_t length) override {
+    auto start = Clock::now();
+    int code = LinuxFiles::Truncate(handle, length);
+    times.otherMs += Since(start);
+    return code;
+  }
+  int Lock(int handle) override {
+    auto start = Clock::now();
+    int code = LinuxFiles::Lock(handle);
+    times.otherMs += Since(start);
+    return code;
+  }
+  int Close(int handle) override {
+    auto start = Clock::now();
+    int code = LinuxFiles::Close(handle);
+    times.otherMs += Since(start);
+    return code;
+  }
   int Sync(int handle) override {
     auto start = Clock::now();
     int code = LinuxFiles::Sync(handle);
-    flushMs += Since(start);
+    double ms = Since(start);
+    flushMs += ms;
+    if (onDriveA_[handle]) {
+      times.syncAMs += ms;
+      times.syncAEnd = Clock::now();
+    }
+    return code;
+  }
+  int Rename(platform::Place place, std::string_view from, std::string_view to) override {
+    auto start = times.renameStart = Clock::now();
+    int code = LinuxFiles::Rename(place, from, to);
+    times.renameMs += Since(start);
     return code;
   }
   int SyncDirectory(platform::Place place) override {
     auto start = Clock::now();
     int code = LinuxFiles::SyncDirectory(place);
-    flushMs += Since(start);
+    double ms = Since(start);
+    flushMs += ms;
+    if (place == platform::Place::kDriveA) times.syncFolderMs += ms;
     return code;
   }
   double flushMs = 0;
+  FileTimes times;
+
+ private:
+  std::map<int, bool> onDriveA_;
 };
 
 // A printer's end of job: what it still holds written out, and the flush.
@@ -101,10 +175,12 @@ class TimedKeys : public platform::Keyboard {
   std::string Wait() override {
     waits.push_back(Clock::now());
     flushes.push_back(files_.flushMs);
+    times.push_back(files_.times);
     return keys_.Wait();
   }
   std::vector<Clock::time_point> waits;
   std::vector<double> flushes;  // flush time so far, at each wait
+  std::vector<FileTimes> times;  // the export's calls timed so far, at each wait
 
  private:
   platform::Keyboard& keys_;
@@ -192,10 +268,16 @@ std::pair<double, double> Copy(const std::string& from, const std::string& to) {
   return {copyMs, flushMs};
 }
 
+// One round's figures; plain data, so a child can hand them back through a pipe.
 struct Figures {
   double exportMs, exportFlushMs, rebuildMs, rebuildFlushMs, listingMs, listingEndJobMs, listingCountedMs;
   long diskette, paper, paperCounted;
   long peakKiB;
+  // The export, call by call, and what is left between the calls: the lines
+  // built from the work file while writing, the fingerprints compared after.
+  double workReadMs, buildMs, writeMs, syncAMs, readBackMs, compareMs, renameMs, syncFolderMs, otherMs;
+  // The copies of the same bytes, each with its flush.
+  double copyDisk, copyDiskFlush, copyWork, copyWorkFlush, copyPaper, copyPaperFlush;
 };
 
 double Between(Clock::time_point from, Clock::time_point to) {
@@ -226,6 +308,22 @@ Figures RunOptions(const std::string& folder, const Program& program, int notice
   f.exportFlushMs = keys.flushes.at(3) - keys.flushes.at(2);
   f.rebuildMs = Since(keys.waits.at(3));
   f.rebuildFlushMs = files.flushMs - keys.flushes.at(3);
+  {
+    const FileTimes& a = keys.times.at(2);
+    const FileTimes& b = keys.times.at(3);
+    f.workReadMs = b.workReadMs - a.workReadMs;
+    f.writeMs = b.writeMs - a.writeMs;
+    f.syncAMs = b.syncAMs - a.syncAMs;
+    f.readBackMs = b.readBackMs - a.readBackMs;
+    f.renameMs = b.renameMs - a.renameMs;
+    f.syncFolderMs = b.syncFolderMs - a.syncFolderMs;
+    double writingPhase = Between(keys.waits.at(2), b.syncAEnd) - f.syncAMs;
+    f.buildMs = writingPhase - f.workReadMs - f.writeMs;
+    f.compareMs = Between(b.syncAEnd, b.renameStart) - f.readBackMs;
+    // What is left of the export is counted as opening, locking and closing.
+    f.otherMs = f.exportMs - f.workReadMs - f.buildMs - f.writeMs - f.syncAMs - f.readBackMs - f.compareMs -
+                f.renameMs - f.syncFolderMs;
+  }
   workFile.Close();
 
   // Waits: S with the diskette in, S and Enter to the question (the listing
@@ -257,38 +355,98 @@ Figures RunOptions(const std::string& folder, const Program& program, int notice
   return f;
 }
 
-// Runs the options in a child, which prints its figures.
 // How many times the copy with its flush an option took, flushes included.
 double Times(double optionMs, double copyMs, double copyFlushMs) { return optionMs / (copyMs + copyFlushMs); }
 
-void InChild(const std::string& folder, const Program& program, int notices, bool print) {
-  const core::ProgramProfile& profile = program.profile;
+// Runs the options in a child, so that its peak memory is its own, and the
+// copies after them in the same child; the figures come back through a pipe.
+Figures InChild(const std::string& folder, const Program& program, int notices) {
+  int ends[2];
+  if (::pipe(ends) != 0) std::perror("pipe"), std::exit(1);
   pid_t pid = ::fork();
   if (pid == 0) {
+    ::close(ends[0]);
+    const core::ProgramProfile& profile = program.profile;
     Figures f = RunOptions(folder, program, notices);
-    std::printf("%s: peak memory with %5d notices: %ld KiB\n", profile.shortName.c_str(), notices, f.peakKiB);
-    if (print) {
-      auto [copyDisk, copyDiskFlush] = Copy(folder + "/A/" + profile.disketteFile, folder + "/copy1");
-      auto [copyWork, copyWorkFlush] = Copy(folder + "/" + profile.workFile, folder + "/copy2");
-      auto [copyPaper, copyPaperFlush] = Copy(folder + "/LPT1.PRN", folder + "/copy3");
-      std::printf("notices: %d; %s %ld bytes; listing %ld bytes (%ld counted)\n", notices,
-                  profile.disketteFile.c_str(), f.diskette, f.paper, f.paperCounted);
-      std::printf("option 2, writing, read back, compared: %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
-                  f.exportMs - f.exportFlushMs, f.exportFlushMs, copyDisk, copyDiskFlush);
-      std::printf("option 2, rebuild:                      %8.1f ms + flushes %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
-                  f.rebuildMs - f.rebuildFlushMs, f.rebuildFlushMs, copyWork, copyWorkFlush);
-      std::printf("option 3, listing to the LPT1 file:     %8.1f ms + end job %6.1f ms   copy: %6.1f ms + flush %5.1f ms\n",
-                  f.listingMs - f.listingEndJobMs, f.listingEndJobMs, copyPaper, copyPaperFlush);
-      std::printf("option 3, the same listing, bytes only counted: %.1f ms\n", f.listingCountedMs);
-      std::printf("times a copy with its flush: option 2 writing %.1f, rebuild %.1f, option 3 %.1f\n",
-                  Times(f.exportMs, copyDisk, copyDiskFlush), Times(f.rebuildMs, copyWork, copyWorkFlush),
-                  Times(f.listingMs, copyPaper, copyPaperFlush));
-    }
-    std::fflush(stdout);
-    ::_exit(0);
+    std::tie(f.copyDisk, f.copyDiskFlush) = Copy(folder + "/A/" + profile.disketteFile, folder + "/copy1");
+    std::tie(f.copyWork, f.copyWorkFlush) = Copy(folder + "/" + profile.workFile, folder + "/copy2");
+    std::tie(f.copyPaper, f.copyPaperFlush) = Copy(folder + "/LPT1.PRN", folder + "/copy3");
+    bool whole = ::write(ends[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    ::_exit(whole ? 0 : 1);
   }
+  ::close(ends[1]);
+  Figures f{};
+  ssize_t got = ::read(ends[0], &f, sizeof f);
+  ::close(ends[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof f) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a run in %s did not finish\n", folder.c_str());
+    std::exit(1);
+  }
+  std::filesystem::remove_all(folder);
+  return f;
+}
+
+// The median of a figure over the rounds, with its least and most.
+struct Spread {
+  double median, least, most;
+};
+
+Spread Over(const std::vector<Figures>& rounds, double (*figure)(const Figures&)) {
+  std::vector<double> values;
+  for (const Figures& f : rounds) values.push_back(figure(f));
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return {median, values.front(), values.back()};
+}
+
+void Row(const char* label, const std::vector<Figures>& rounds, double (*figure)(const Figures&),
+         const char* unit = "ms") {
+  Spread s = Over(rounds, figure);
+  std::printf("  %-46s %8.1f %s  (%.1f to %.1f)\n", label, s.median, unit, s.least, s.most);
+}
+
+constexpr int kRounds = 7;
+
+void Report(const Program& program, const Figures& small, const std::vector<Figures>& rounds) {
+  const char* name = program.profile.shortName.c_str();
+  long peak = 0;
+  for (const Figures& f : rounds) peak = std::max(peak, f.peakKiB);
+  std::printf("%s: peak memory with %5d notices: %ld KiB\n", name, 1000, small.peakKiB);
+  std::printf("%s: peak memory with %5d notices: %ld KiB\n", name, core::kMaximumNotices, peak);
+  const Figures& f = rounds.front();
+  std::printf("notices: %d; %s %ld bytes; listing %ld bytes (%ld counted); median of %d rounds (least to most)\n",
+              core::kMaximumNotices, program.profile.disketteFile.c_str(), f.diskette, f.paper, f.paperCounted,
+              kRounds);
+  using F = const Figures&;
+  Row("option 2, writing, read back, compared", rounds, [](F f) { return f.exportMs; });
+  Row("  of which flushes", rounds, [](F f) { return f.exportFlushMs; });
+  Row("  copy of the same bytes with its flush", rounds, [](F f) { return f.copyDisk + f.copyDiskFlush; });
+  Row("  of which its flush", rounds, [](F f) { return f.copyDiskFlush; });
+  Row("option 2, rebuild", rounds, [](F f) { return f.rebuildMs; });
+  Row("  of which flushes", rounds, [](F f) { return f.rebuildFlushMs; });
+  Row("  copy of the work file with its flush", rounds, [](F f) { return f.copyWork + f.copyWorkFlush; });
+  Row("option 3, listing to the LPT1 file", rounds, [](F f) { return f.listingMs; });
+  Row("  of which end of job", rounds, [](F f) { return f.listingEndJobMs; });
+  Row("  copy of the listing with its flush", rounds, [](F f) { return f.copyPaper + f.copyPaperFlush; });
+  Row("option 3, the same listing, bytes only counted", rounds, [](F f) { return f.listingCountedMs; });
+  std::printf("  times a copy with its flush, each round against its own copy:\n");
+  Row("  option 2 writing", rounds, [](F f) { return Times(f.exportMs, f.copyDisk, f.copyDiskFlush); }, "x ");
+  Row("  option 2 rebuild", rounds, [](F f) { return Times(f.rebuildMs, f.copyWork, f.copyWorkFlush); }, "x ");
+  Row("  option 3", rounds, [](F f) { return Times(f.listingMs, f.copyPaper, f.copyPaperFlush); }, "x ");
+  std::printf("  option 2 writing, where the time goes:\n");
+  Row("  reading the work file", rounds, [](F f) { return f.workReadMs; });
+  Row("  building the lines, fingerprints", rounds, [](F f) { return f.buildMs; });
+  Row("  writing to drive A", rounds, [](F f) { return f.writeMs; });
+  Row("  flush and dropping the cache", rounds, [](F f) { return f.syncAMs; });
+  Row("  reading back from drive A", rounds, [](F f) { return f.readBackMs; });
+  Row("  comparing the fingerprints", rounds, [](F f) { return f.compareMs; });
+  Row("  rename", rounds, [](F f) { return f.renameMs; });
+  Row("  folder flush", rounds, [](F f) { return f.syncFolderMs; });
+  Row("  opening, locking, emptying, closing", rounds, [](F f) { return f.otherMs; });
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -301,8 +459,11 @@ int main(int argc, char** argv) {
                               {termination::TerminationProfile(), TerminationNotice}};
   for (const Program& program : programs) {
     const std::string folder = root + "/" + program.profile.workFile;
-    InChild(folder + "/small", program, 1000, false);
-    InChild(folder + "/large", program, core::kMaximumNotices, true);
+    Figures small = InChild(folder + "/small", program, 1000);
+    std::vector<Figures> rounds;
+    for (int round = 1; round <= kRounds; ++round)
+      rounds.push_back(InChild(folder + "/large" + std::to_string(round), program, core::kMaximumNotices));
+    Report(program, small, rounds);
   }
   std::filesystem::remove_all(root);
   return 0;
