@@ -247,6 +247,10 @@ void WriteWorkFile(const std::string& path, const Program& program, int notices)
   std::string header = core::EncodeHeader(h, program.profile.headerFiller).bytes;
   std::fwrite(header.data(), 1, header.size(), f);
   for (int i = 1; i <= notices; ++i) std::fwrite(program.notice(i).bytes.data(), 1, core::kRecordLength, f);
+  // On the device before the round starts: its writing out is the fixture's,
+  // and must not land in the first flush of the options being timed.
+  std::fflush(f);
+  ::fsync(::fileno(f));
   std::fclose(f);
 }
 
