@@ -79,7 +79,8 @@ TEST(CommandLineRun, LauncherThatCannotStartAProgramEndsWithOneAndSaysWhy) {
   t.Type(kEnter);
   std::optional<int> status = t.WaitForExit();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << t.Dump();
-  std::string line = "veltram: cannot start PELDRANO: " + folder.File("bin/peldrano") + ": No such file or directory\r\n";
+  std::string line =
+      "veltram: no se pudo iniciar PELDRANO: " + folder.File("bin/peldrano") + ": No such file or directory\r\n";
   EXPECT_TRUE(t.Received().ends_with(std::string(kGivenBack) + line)) << "the line after the terminal is given back"
                                                                        << t.Dump();
 }

@@ -20,7 +20,7 @@ TEST(TerminalRun, StandardInputNotATerminalGivesOneLineAndFailure) {
   PlainRun run = RunWithoutTerminal(ProgramPath("veltram"), folder.path(), StandardEnvironment());
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
   EXPECT_EQ(run.output, "") << "not one escape sequence on standard output";
-  EXPECT_TRUE(run.errors.starts_with("veltram: standard input is not a terminal")) << run.errors;
+  EXPECT_TRUE(run.errors.starts_with("veltram: la entrada no es una terminal")) << run.errors;
   EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
 }
 
@@ -30,7 +30,7 @@ TEST(TerminalRun, UnusableTermGivesOneLineAndFailure) {
     PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"TERM", term}}));
     std::optional<int> status = t.WaitForExit();
     EXPECT_TRUE(ExitedWith(status, 1)) << term.value_or("unset");
-    EXPECT_TRUE(t.Text(1, 1).starts_with("veltram: TERM is unset or \"dumb\"")) << t.Dump();
+    EXPECT_TRUE(t.Text(1, 1).starts_with("veltram: TERM falta o es \"dumb\"")) << t.Dump();
     EXPECT_EQ(t.Received().find('\x1b'), std::string::npos) << "the terminal was left alone";
     EXPECT_EQ(t.Received().find('\n'), t.Received().size() - 1) << "one line";
   }
@@ -43,10 +43,10 @@ TEST(TerminalRun, TerminalThatIsNotUtf8GivesOneLineAndFailure) {
     Environment locale;
     std::string_view line;
   } cases[] = {
-      {{{"LANG", "C"}}, "veltram: LANG=C is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+      {{{"LANG", "C"}}, "veltram: LANG=C no es UTF-8: use LANG=C.UTF-8 y una terminal UTF-8"},
       {{{"LANG", "es_MX.UTF-8"}, {"LC_ALL", "es_MX"}},
-       "veltram: LC_ALL=es_MX is not UTF-8: set LC_ALL=C.UTF-8 and use a UTF-8 terminal"},
-      {{{"LANG", std::nullopt}}, "veltram: no locale is set: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+       "veltram: LC_ALL=es_MX no es UTF-8: use LC_ALL=C.UTF-8 y una terminal UTF-8"},
+      {{{"LANG", std::nullopt}}, "veltram: sin LC_ALL, LC_CTYPE ni LANG: use LANG=C.UTF-8 y una terminal UTF-8"},
   };
   for (const auto& c : cases) {
     DemoFolder folder;

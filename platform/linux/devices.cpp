@@ -60,8 +60,8 @@ int ExecPrograms::Start(std::string_view programName) {
   std::string path = SiblingProgramPath(SelfPath(), programName);
   // Checked before the terminal is handed over, so a missing program costs no flicker.
   if (path.empty() || access(path.c_str(), X_OK) != 0) {
-    lastFailure_ = "cannot start " + std::string(programName) + ": " +
-                   (path.empty() ? std::string("not a program name") : path + ": " + std::strerror(errno));
+    lastFailure_ = "no se pudo iniciar " + std::string(programName) + ": " +
+                   (path.empty() ? std::string("no es un nombre de programa") : path + ": " + std::strerror(errno));
     return kProgramNotFound;
   }
   screen_.Flush();
@@ -69,7 +69,7 @@ int ExecPrograms::Start(std::string_view programName) {
   char* arguments[] = {name.data(), nullptr};
   terminal_.HandOver();
   execv(path.c_str(), arguments);
-  lastFailure_ = "cannot start " + std::string(programName) + ": " + path + ": " + std::strerror(errno);
+  lastFailure_ = "no se pudo iniciar " + std::string(programName) + ": " + path + ": " + std::strerror(errno);
   terminal_.TakeBack();
   screen_.Redraw();
   return kProgramNotFound;

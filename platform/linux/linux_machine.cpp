@@ -28,7 +28,7 @@ std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error, const Pri
   if (const char* pinned = std::getenv("TODAY"); pinned != nullptr && *pinned != '\0') {
     today = ParseToday(pinned);
     if (!today) {
-      error = std::string("TODAY=") + pinned + " is not a date in the form DDMMAAAA";
+      error = std::string("TODAY=") + pinned + " no es una fecha de la forma DDMMAAAA";
       return nullptr;
     }
   }
@@ -64,7 +64,7 @@ int RunOnLinux(int argc, char** argv, std::string_view summary, const std::funct
     std::fputs(answer.errors.c_str(), stderr);
     // An answer that did not arrive (a full disk, a closed pipe) is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_invocation_short_name,
+      std::fprintf(stderr, "%s: no se pudo escribir en la salida: %s\n", program_invocation_short_name,
                    std::strerror(errno));
       return 1;
     }

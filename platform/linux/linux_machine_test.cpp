@@ -6,10 +6,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 namespace {
+
+// What is written before the locale is known to be UTF-8 may land on a
+// terminal that shows only ASCII.
+bool PlainAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
 
 // Runs RunOnLinux with standard input taken from /dev/null, so that no test
 // depends on how ctest was started.
@@ -45,7 +54,7 @@ TEST(RunOnLinux, RefusesWithOneLineWhenStandardInputIsNotATerminal) {
   Outcome outcome = RunWithoutTerminal();
   EXPECT_EQ(outcome.result, 1);
   EXPECT_FALSE(outcome.programRan);
-  EXPECT_NE(outcome.errors.find("standard input is not a terminal"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("la entrada no es una terminal"), std::string::npos) << outcome.errors;
   EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << "exactly one line: " << outcome.errors;
 }
 
@@ -55,8 +64,9 @@ TEST(RunOnLinux, RefusesAPinnedDateThatIsNotADay) {
   unsetenv("TODAY");
   EXPECT_EQ(outcome.result, 1);
   EXPECT_FALSE(outcome.programRan);
-  EXPECT_NE(outcome.errors.find("TODAY=31021996 is not a date in the form DDMMAAAA"), std::string::npos)
+  EXPECT_NE(outcome.errors.find("TODAY=31021996 no es una fecha de la forma DDMMAAAA"), std::string::npos)
       << outcome.errors;
+  EXPECT_TRUE(PlainAscii(outcome.errors)) << outcome.errors;
   EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
 }
 
@@ -65,15 +75,16 @@ TEST(RunOnLinux, EmptyTodayIsNoPin) {
   Outcome outcome = RunWithoutTerminal();
   unsetenv("TODAY");
   EXPECT_EQ(outcome.errors.find("TODAY"), std::string::npos) << outcome.errors;
-  EXPECT_NE(outcome.errors.find("standard input is not a terminal"), std::string::npos) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("la entrada no es una terminal"), std::string::npos) << outcome.errors;
 }
 
 TEST(RunOnLinux, RefusesALocaleThatIsNotUtf8BeforeLookingAtTheTerminal) {
   Outcome outcome = RunWithoutTerminal({"veltram"}, "C");
   EXPECT_EQ(outcome.result, 1);
   EXPECT_FALSE(outcome.programRan);
-  EXPECT_TRUE(outcome.errors.find(": LC_ALL=C is not UTF-8: set LC_ALL=C.UTF-8") != std::string::npos)
+  EXPECT_TRUE(outcome.errors.find(": LC_ALL=C no es UTF-8: use LC_ALL=C.UTF-8") != std::string::npos)
       << outcome.errors;
+  EXPECT_TRUE(PlainAscii(outcome.errors)) << outcome.errors;
   EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
 }
 
@@ -112,8 +123,9 @@ TEST(RunOnLinux, AnAnswerThatCannotBeWrittenIsAFailureWithOneLine) {
   close(savedOutput);
   EXPECT_EQ(outcome.result, 1);
   EXPECT_FALSE(outcome.programRan);
-  EXPECT_NE(outcome.errors.find(": cannot write to standard output: No space left on device"), std::string::npos)
+  EXPECT_NE(outcome.errors.find(": no se pudo escribir en la salida: No space left on device"), std::string::npos)
       << outcome.errors;
+  EXPECT_TRUE(PlainAscii(outcome.errors)) << outcome.errors;
   EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
 }
 

@@ -31,10 +31,10 @@ std::string LocaleRefusal(const char* lcAll, const char* lcCtype, const char* la
   for (const auto& variable : variables) {
     if (variable.value == nullptr || *variable.value == '\0') continue;
     if (NamesUtf8(variable.value)) return "";
-    return std::string(variable.name) + "=" + variable.value + " is not UTF-8: set " + variable.name +
-           "=C.UTF-8 and use a UTF-8 terminal";
+    return std::string(variable.name) + "=" + variable.value + " no es UTF-8: use " + variable.name +
+           "=C.UTF-8 y una terminal UTF-8";
   }
-  return "no locale is set: set LANG=C.UTF-8 and use a UTF-8 terminal";
+  return "sin LC_ALL, LC_CTYPE ni LANG: use LANG=C.UTF-8 y una terminal UTF-8";
 }
 
 std::string LocaleRefusal() {

@@ -29,22 +29,24 @@ TEST(LocaleCheck, OtherCharacterSetsAreRefusedNamingWhatToSet) {
     const char *lcAll, *lcCtype, *lang;
     const char* reason;
   } cases[] = {
-      {nullptr, nullptr, "C", "LANG=C is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+      {nullptr, nullptr, "C", "LANG=C no es UTF-8: use LANG=C.UTF-8 y una terminal UTF-8"},
       {nullptr, nullptr, "es_MX.ISO-8859-1",
-       "LANG=es_MX.ISO-8859-1 is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+       "LANG=es_MX.ISO-8859-1 no es UTF-8: use LANG=C.UTF-8 y una terminal UTF-8"},
       // The language's old default set, Latin-1.
-      {nullptr, nullptr, "es_MX", "LANG=es_MX is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+      {nullptr, nullptr, "es_MX", "LANG=es_MX no es UTF-8: use LANG=C.UTF-8 y una terminal UTF-8"},
       // LC_ALL overrides a good LANG, and is the one to change.
-      {"POSIX", nullptr, "es_MX.UTF-8", "LC_ALL=POSIX is not UTF-8: set LC_ALL=C.UTF-8 and use a UTF-8 terminal"},
+      {"POSIX", nullptr, "es_MX.UTF-8", "LC_ALL=POSIX no es UTF-8: use LC_ALL=C.UTF-8 y una terminal UTF-8"},
       {nullptr, "es_ES@euro", "C.UTF-8",
-       "LC_CTYPE=es_ES@euro is not UTF-8: set LC_CTYPE=C.UTF-8 and use a UTF-8 terminal"},
-      {nullptr, nullptr, "en_US.UTF-16", "LANG=en_US.UTF-16 is not UTF-8: set LANG=C.UTF-8 and use a UTF-8 terminal"},
-      {nullptr, nullptr, nullptr, "no locale is set: set LANG=C.UTF-8 and use a UTF-8 terminal"},
+       "LC_CTYPE=es_ES@euro no es UTF-8: use LC_CTYPE=C.UTF-8 y una terminal UTF-8"},
+      {nullptr, nullptr, "en_US.UTF-16", "LANG=en_US.UTF-16 no es UTF-8: use LANG=C.UTF-8 y una terminal UTF-8"},
+      {nullptr, nullptr, nullptr, "sin LC_ALL, LC_CTYPE ni LANG: use LANG=C.UTF-8 y una terminal UTF-8"},
   };
   for (const auto& c : cases) {
     std::string reason = LocaleRefusal(c.lcAll, c.lcCtype, c.lang);
     EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(reason.find('\n'), std::string::npos);
+    // Shown exactly when the terminal may not show UTF-8.
+    for (unsigned char byte : reason) EXPECT_LT(byte, 0x80) << reason;
   }
 }
 

@@ -196,25 +196,25 @@ void AppendModeSequences(bool linuxConsole) {
 std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
   const char* term = std::getenv("TERM");
   if (!isatty(STDIN_FILENO)) {
-    error = "standard input is not a terminal: start the program from a terminal of at least 80x25";
+    error = "la entrada no es una terminal: use una terminal de al menos 80x25";
     return nullptr;
   }
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
-    error = "TERM is unset or \"dumb\": the program needs a terminal that understands ANSI sequences";
+    error = "TERM falta o es \"dumb\": se necesita una terminal con secuencias ANSI";
     return nullptr;
   }
   if (ttyState.fd >= 0) {
-    error = "the terminal is already in use by this program";
+    error = "este programa ya usa la terminal";
     return nullptr;
   }
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::string("cannot open /dev/tty: ") + std::strerror(errno);
+    error = std::string("no se pudo abrir /dev/tty: ") + std::strerror(errno);
     return nullptr;
   }
   int wake[2];
   if (tcgetattr(fd, &ttyState.saved) != 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    error = std::string("no se pudo preparar la terminal: ") + std::strerror(errno);
     ::close(fd);
     return nullptr;
   }

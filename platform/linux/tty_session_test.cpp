@@ -44,7 +44,7 @@ TEST_F(WithoutTerminal, RefusesWithOneLineAndTakesNothingOver) {
     for (int signal : signals) before.push_back(Disposition(signal).sa_handler);
     std::string error;
     EXPECT_EQ(TtySession::Open(error), nullptr) << term;
-    EXPECT_EQ(error, "standard input is not a terminal: start the program from a terminal of at least 80x25") << term;
+    EXPECT_EQ(error, "la entrada no es una terminal: use una terminal de al menos 80x25") << term;
     // A refused start leaves the process as it found it: a later SIGTERM
     // still ends it, a write to a closed pipe still raises SIGPIPE.
     for (size_t i = 0; i < std::size(signals); ++i)

@@ -93,17 +93,17 @@ HANDLE OpenConsole(const wchar_t* name) {
 std::unique_ptr<ConsoleSession> ConsoleSession::Open(std::string& error) {
   DWORD mode = 0;
   if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode)) {
-    error = "standard input is not a console: start the program from a console window";
+    error = "la entrada no es una consola: use una ventana de consola";
     return nullptr;
   }
   if (state.input != INVALID_HANDLE_VALUE) {
-    error = "the console is already in use by this program";
+    error = "este programa ya usa la consola";
     return nullptr;
   }
   HANDLE input = OpenConsole(L"CONIN$");
   HANDLE shown = OpenConsole(L"CONOUT$");
   if (input == INVALID_HANDLE_VALUE || shown == INVALID_HANDLE_VALUE) {
-    error = "cannot open the console";
+    error = "no se pudo abrir la consola";
     return nullptr;
   }
   state.input = input;

@@ -29,7 +29,7 @@ std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error,
   if (std::string pinned = EnvironmentValue(L"TODAY"); !pinned.empty()) {
     today = ParseToday(pinned);
     if (!today) {
-      error = "TODAY=" + pinned + " is not a date in the form DDMMAAAA";
+      error = "TODAY=" + pinned + " no es una fecha de la forma DDMMAAAA";
       return nullptr;
     }
   }
