@@ -27,4 +27,12 @@ std::optional<Date> ParseToday(std::string_view text) {
   return date;
 }
 
+bool PinnedToday(std::string_view value, std::optional<Date>& today, std::string& error) {
+  today.reset();
+  if (value.empty()) return true;
+  today = ParseToday(value);
+  if (!today) error = "TODAY=" + std::string(value) + " no es una fecha de la forma DDMMAAAA";
+  return today.has_value();
+}
+
 }  // namespace platform

@@ -8,30 +8,15 @@
 #include "platform/device_codes.h"
 #include "platform/linux/command_line.h"
 #include "platform/linux/locale_check.h"
+#include "platform/no_printer.h"
+#include "platform/today.h"
 
 namespace platform {
-namespace {
-
-// The printer of a program that never prints.
-class NoPrinter : public Printer {
- public:
-  int BeginJob() override { return kDeviceTimeout; }
-  int Write(std::string_view) override { return kDeviceTimeout; }
-  int EndJob() override { return kDeviceTimeout; }
-};
-
-}  // namespace
 
 std::unique_ptr<LinuxMachine> LinuxMachine::Create(std::string& error, const PrinterMaker& makePrinter) {
   std::optional<Date> today;
-  // An empty TODAY (TODAY= on a command line) is no pin, as if it were unset.
-  if (const char* pinned = std::getenv("TODAY"); pinned != nullptr && *pinned != '\0') {
-    today = ParseToday(pinned);
-    if (!today) {
-      error = std::string("TODAY=") + pinned + " no es una fecha de la forma DDMMAAAA";
-      return nullptr;
-    }
-  }
+  const char* pinned = std::getenv("TODAY");
+  if (!PinnedToday(pinned != nullptr ? pinned : "", today, error)) return nullptr;
   // Before the terminal is touched: a refusal leaves it as it was.
   if (error = LocaleRefusal(); !error.empty()) return nullptr;
   std::unique_ptr<TtySession> terminal = TtySession::Open(error);

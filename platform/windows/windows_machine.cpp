@@ -6,33 +6,16 @@
 
 #include "platform/device_codes.h"
 #include "platform/linux/command_line.h"
+#include "platform/no_printer.h"
 #include "platform/today.h"
 #include "platform/windows/text.h"
 
 namespace platform {
-namespace {
-
-// The printer of a program that never prints.
-class NoPrinter : public Printer {
- public:
-  int BeginJob() override { return kDeviceTimeout; }
-  int Write(std::string_view) override { return kDeviceTimeout; }
-  int EndJob() override { return kDeviceTimeout; }
-};
-
-}  // namespace
 
 std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error,
                                                        const std::function<std::unique_ptr<Printer>()>& makePrinter) {
   std::optional<Date> today;
-  // An empty TODAY is no pin, as if it were unset.
-  if (std::string pinned = EnvironmentValue(L"TODAY"); !pinned.empty()) {
-    today = ParseToday(pinned);
-    if (!today) {
-      error = "TODAY=" + pinned + " no es una fecha de la forma DDMMAAAA";
-      return nullptr;
-    }
-  }
+  if (!PinnedToday(EnvironmentValue(L"TODAY"), today, error)) return nullptr;
   std::unique_ptr<ConsoleSession> console = ConsoleSession::Open(error);
   if (!console) return nullptr;
   std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
