@@ -214,11 +214,13 @@ void PrintingProcedure(CaptureSession& session) {
   console::ClearRow(con, 6);
 
   std::string shown = Printable(firstLine);
+  // The name and check digit come from the work file, which may be as damaged
+  // as any diskette: they go to paper as printable as its lines.
   const EmployerHeader named = workHeader.value_or(EmployerHeader{});
   ReportInputs inputs{.page = 0,
-                      .employerName = named.name,
+                      .employerName = Printable(named.name),
                       .registration = LinePositions(shown, 1, 10),
-                      .checkDigit = named.checkDigit,
+                      .checkDigit = Printable(named.checkDigit),
                       .guideFirst = LinePositions(shown, 134, 135),
                       .guideSecond = LinePositions(shown, 136, 138),
                       .screenDate = session.screenDate};

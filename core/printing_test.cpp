@@ -272,6 +272,20 @@ TEST(Printing, APrinterFailureResendsTheLineOnceItIsFixed) {
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
+TEST(Printing, ADamagedWorkFileHeaderCannotMoveThePaperEither) {
+  // The page header's name and check digit come from the work file, not the
+  // diskette: damaged bytes there are printed as "?" as in the lines.
+  ListingRun run(kGoOn);
+  EmployerHeader h;
+  h.registration = "A123456789";
+  h.checkDigit = "\f";
+  h.name = "NUEVA\nEMP\rRESA\x0b\x1b[2J";
+  run.vm.files.Contents(Place::kCurrentDirectory, "WORK.TST") = EncodeHeader(h, std::string(36, '#')).bytes;
+  run.List(File(1));
+  EXPECT_EQ(run.vm.printer.paper.substr(0, kHeader.size()),
+            "PAGE 1\r\nB987654321-? NUEVA?EMP?RESA??[2J            12-400 28-01-1996\r\n");
+}
+
 TEST(Printing, WithoutAWorkFileHeaderTheNameAndCheckDigitAreBlank) {
   ListingRun run(kGoOn);
   run.vm.files.Contents(Place::kCurrentDirectory, "WORK.TST") = "";
