@@ -2,6 +2,7 @@
 
 #include "console/text.h"
 #include "fields/field_editor.h"
+#include "fields/value_rules.h"
 
 namespace fields {
 namespace {
@@ -60,11 +61,11 @@ std::optional<std::string> GuideEnter(console::Console& console, EditorState& st
     ShowGuideError(console, console::Cp437(" ERROR : El Número Guía está Incompleto."));
     return std::nullopt;
   }
-  if (!IsGuideGroup(std::string_view(text).substr(3, 3))) {
+  if (Verdict group = GuideNumberRule(text); !group) {
     state.text.resize(3);
     state.position = 3;
     console::WriteAt(console, state.row, state.column, std::string(6, ' '));
-    ShowGuideError(console, " ERROR : Anote unicamente 400, 405 o 406");
+    ShowGuideError(console, group.message);
     return std::nullopt;
   }
   console::ClearRow(console, 18);

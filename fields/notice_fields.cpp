@@ -4,6 +4,7 @@
 
 #include "console/text.h"
 #include "fields/field_editor.h"
+#include "fields/value_rules.h"
 
 namespace fields {
 namespace {
@@ -13,11 +14,6 @@ constexpr int kFieldColumn = 46;
 constexpr size_t kNameLength = 27;
 
 using console::Trimmed;
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 void WriteFrame(console::Console& console, int row, std::string_view frame) {
   console.MoveCursor(row, kFrameColumn);
@@ -47,18 +43,17 @@ void StartName(console::Console& console, int row) {
 std::string RequiredName(console::Console& console, int row) {
   StartName(console, row);
   for (;;) {
-    std::string name = EditName(console, row);
-    if (!name.empty()) return Padded(name, kNameLength);
+    Verdict name = RequiredNameRule(EditName(console, row));
+    if (name) return name.stored;
     console::ClearRow(console, 20);
-    console::ShowMessage(console, 20, 15, console::Cp437("ERROR :Campo Vacío. Es Necesaria la Captura."));
+    console::ShowMessage(console, 20, 15, name.message);
   }
 }
 
 struct CodeField {
   std::string hint;  // CP437
   bool hintLineBreak;
-  int lowest, highest;
-  std::string_view error;
+  ValueRule rule;
 };
 
 std::string CodeEntry(console::Console& console, console::EntryAnswer& entry, int row, const CodeField& field) {
@@ -74,9 +69,9 @@ std::string CodeEntry(console::Console& console, console::EntryAnswer& entry, in
     console.Beep();
     console::NumericEntry(console, entry, console::kDigitsOnly, 1, row, kFieldColumn);
     console::ClearRow(console, 20);
-    if (entry.value >= static_cast<float>(field.lowest) && entry.value <= static_cast<float>(field.highest))
-      return entry.text;
-    console::ShowMessage(console, 20, 9, field.error);
+    Verdict code = field.rule(entry.text, {});
+    if (code) return code.stored;
+    console::ShowMessage(console, 20, 9, code.message);
   }
 }
 
@@ -86,7 +81,7 @@ std::string PaternalSurnameField(console::Console& console, int row) { return Re
 
 std::string MaternalSurnameField(console::Console& console, int row) {
   StartName(console, row);
-  return Padded(EditName(console, row), kNameLength);
+  return OptionalNameRule(EditName(console, row)).stored;
 }
 
 std::string GivenNameField(console::Console& console, int row) { return RequiredName(console, row); }
@@ -112,14 +107,12 @@ std::string BuildFullName(std::string_view paternal, std::string_view maternal, 
 
 std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, int row) {
   return CodeEntry(console, entry, row,
-                   {console::Cp437(" ANOTAR :  1 Permanente , 2 Eventual , 3 Event. Construcción "), false, 1, 3,
-                    "ERROR : El Tipo de Trabajador debe ser 1 o 2 o 3, anote nuevamente."});
+                   {console::Cp437(" ANOTAR :  1 Permanente , 2 Eventual , 3 Event. Construcción "), false, WorkerTypeRule});
 }
 
 std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, int row) {
   return CodeEntry(console, entry, row,
-                   {" ANOTAR :  0 en Salario Fijo , 1 en Salario Variable , 2 en Salario Mixto ", true, 0, 2,
-                    "ERROR : El Tipo de Salario debe ser 0 o 1 o 2, anote nuevamente."});
+                   {" ANOTAR :  0 en Salario Fijo , 1 en Salario Variable , 2 en Salario Mixto ", true, SalaryTypeRule});
 }
 
 std::string DailySalaryField(console::Console& console, int row) {
@@ -135,8 +128,9 @@ std::string DailySalaryField(console::Console& console, int row) {
     std::string salary = typed.substr(typed.size() - 6);
     console.MoveCursor(21, 1);
     console.WriteLine(std::string(80, ' '));
-    if (console::LeadingNumber(salary) > 0) return salary;
-    console::ShowMessage(console, 20, 7, "ERROR : El Salario debe ser mayor de cero, anote nuevamente.");
+    Verdict checked = DailySalaryRule(salary);
+    if (checked) return checked.stored;
+    console::ShowMessage(console, 20, 7, checked.message);
   }
 }
 
@@ -230,8 +224,9 @@ std::string ReducedWeekField(console::Console& con, console::EntryAnswer& entry,
     con.Beep();
     console::NumericEntry(con, entry, console::kDigitsOnly, 1, p.row, p.column);
     console::ClearRow(con, p.errorRow);
-    if (entry.value <= 6) return entry.text;
-    console::ShowMessage(con, p.errorRow, 11, "ERROR : El Tipo de Jornada debe ser de 0 a 6, anote nuevamente.");
+    Verdict week = ReducedWeekRule(entry.text);
+    if (week) return week.stored;
+    console::ShowMessage(con, p.errorRow, 11, week.message);
   }
 }
 
@@ -243,7 +238,7 @@ std::string UmfField(console::Console& con, console::EntryAnswer& entry, const F
   con.Beep();
   console::NumericEntry(con, entry, console::kDigitsOnly, 3, p.row, p.column);
   console::ClearRow(con, 19);
-  return entry.text;
+  return UmfRule(entry.text).stored;
 }
 
 std::string MovementDateField(console::Console& con, console::EntryAnswer& entry, const FieldPlace& place,

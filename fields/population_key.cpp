@@ -3,6 +3,7 @@
 #include "console/entry.h"
 #include "console/text.h"
 #include "fields/field_editor.h"
+#include "fields/value_rules.h"
 
 namespace fields {
 namespace {
@@ -34,19 +35,12 @@ std::optional<std::string> KeyEnter(console::Console& console, EditorState& stat
     ShowAccepted(console, state, key);
     return key;
   }
-  if (key.size() < kKeyLength) {
-    ShowKeyError(console, console::Cp437(" ERROR : La Clave Unica del Asegurado está Incompleta."));
-    return std::nullopt;
-  }
-  KeyCheck check = PopulationKeyLetterCheck(std::string_view(key).substr(0, 4));
-  if (check.valid) {
+  // The row is blanked once the letters pass, as the birth-date check starts.
+  if (key.size() >= kKeyLength && PopulationKeyLetterCheck(std::string_view(key).substr(0, 4)).valid)
     console::ClearRow(console, 20);
-    check = PopulationKeyBirthDateCheck(std::string_view(key).substr(4, 6));
-  }
-  if (check.valid && key[10] != 'H' && key[10] != 'M')
-    check = Invalid("ERROR :La Posición No. 11 de la Clave Debe Ser H (Hombre) ó M (Mujer)");
-  if (!check.valid) {
-    ShowKeyError(console, check.message);
+  Verdict checked = PopulationKeyRule(key);
+  if (!checked) {
+    ShowKeyError(console, checked.message);
     return std::nullopt;
   }
   ShowAccepted(console, state, key);
