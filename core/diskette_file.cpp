@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/notice_lines.h"
 #include "core/notice_reader.h"
+#include "core/notice_screen.h"
 #include "core/screen_text.h"
 #include "core/title_row.h"
 #include "platform/device_codes.h"
@@ -342,6 +343,47 @@ void ShowHighlighted(console::Console& con, const PlacedText& text) {
   console::ShowMessageInline(con, text.row, text.column, text.text);
 }
 
+// The first live notice that could not have been typed as it stands (a byte a
+// field cannot hold, a check digit that does not match, a date out of the
+// calendar), and how many such notices there are. The institute refuses a
+// file with one bad field, and a stray CR LF in a name would break the file's
+// lines: such a notice is shown to the operator, not written.
+struct Damage {
+  int first = 0;  // its notice number; 0 when every live notice passes
+  std::string field;
+  int count = 0;
+};
+
+Damage FindDamage(CaptureSession& session, const EmployerHeader& header) {
+  Damage damage;
+  const NoticeScreen* screen = session.profile.noticeScreen;
+  if (screen == nullptr || screen->columns.empty()) return damage;
+  const platform::Date today = session.machine.clock.Today();
+  NoticeReader notices(session.workFile, header.noticeCount, recovery::kExportReadNotices);
+  Record notice;
+  for (int n = 1; notices.Next(notice); ++n) {
+    if (IsDeleted(notice)) continue;
+    std::optional<NoticeFault> fault = FirstFault(*screen, notice, today);
+    if (!fault) continue;
+    if (++damage.count == 1) {
+      damage.first = n;
+      damage.field = fault->column != nullptr ? std::string(fault->column->field) : "CONSTANTE DEL REGISTRO";
+    }
+  }
+  return damage;
+}
+
+void ShowDamage(console::Console& con, const Damage& damage) {
+  console::ShowMessageInline(con, 16, 5, console::Cp437("EL AVISO No. " + std::to_string(damage.first) +
+                                                        " ESTA DAÑADO: " + damage.field));
+  if (damage.count > 1)
+    console::WriteAt(con, 17, 5, console::Cp437("AVISOS DAÑADOS EN TOTAL : " + std::to_string(damage.count)));
+  console::WriteAt(con, 18, 5, "Corrijalo con la opcion 13 o eliminelo con la 14; no se grabo el archivo.");
+  console::ShowMessageInline(con, 20, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
+  con.Beep();
+  console::WaitAnyKey(con);
+}
+
 }  // namespace
 
 std::string TemporaryDisketteName(std::string_view finalName) {
@@ -384,6 +426,12 @@ void DisketteFileProcedure(CaptureSession& session) {
     console::WriteAt(con, texts.noticeCountLine.row, texts.noticeCountLine.column,
                      Using(texts.noticeCountLine.text, {static_cast<long>(header.noticeCount)}));
   if (AskSOrN(con, {14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )"}, true) == 'N') return;
+  // Checked before the diskette is asked for: nothing reaches drive A, and
+  // the work file is left as it is for the operator to mend.
+  if (Damage damage = FindDamage(session, header); damage.count > 0) {
+    ShowDamage(con, damage);
+    return;
+  }
 
   ShowHighlighted(con, texts.insertToWrite);
   WaitForContinue(con, 18);

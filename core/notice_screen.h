@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/notice_columns.h"
 #include "core/notice_lines.h"
 #include "fields/notice_fields.h"
 
@@ -65,6 +66,9 @@ struct NoticeScreen {
   std::span<const DeletionLine> deletionLines;
   std::span<const NoticeConstant> constants = {};
   int frameColumn = 43;
+  // The fields as a file carries them, in the order a row is read (the number
+  // before its check digit).
+  std::span<const NoticeColumn> columns = {};
 
   int HighestDataNumber() const;
   const NoticeField* Field(int dataNumber) const;

@@ -53,9 +53,10 @@ EmployerHeader DecodeHeader(const Record& r) {
 
 bool IsDeleted(const Record& n) {
   const std::string_view number = std::string_view(n.bytes).substr(notice::kSocialSecurity, notice::kSocialSecurityLength);
-  // Zero bytes are what a file holds where nothing was ever written (a gap
-  // left beyond its end); no typed number holds one.
-  return number == std::string_view("          ") || number.find('\0') != std::string_view::npos;
+  // Ten zero bytes are what a file holds where nothing was ever written (a
+  // gap left beyond its end by a crash). Any other number, however damaged,
+  // is a notice someone typed: it is kept, and option 2 names it.
+  return number == std::string_view("          ") || number == std::string_view("\0\0\0\0\0\0\0\0\0\0", 10);
 }
 
 }  // namespace core

@@ -65,8 +65,9 @@ void EncodeNoticeCount(int16_t count, uint8_t out[2]);
 int16_t DecodeNoticeCount(const uint8_t in[2]);
 
 // A notice whose social security number is ten spaces is deleted. A record
-// whose number holds a zero byte was never a typed notice (a gap in a damaged
-// file) and is skipped as a deleted one is: it never reaches the diskette.
+// whose number is ten zero bytes was never a typed notice (a gap in a damaged
+// file) and is skipped as a deleted one is. Nothing else marks a deletion: a
+// number with one stray byte is a damaged notice, never dropped in silence.
 bool IsDeleted(const Record& notice);
 
 }  // namespace core

@@ -72,5 +72,24 @@ TEST(Notice, IsDeletedOnlyWhenItsSocialSecurityNumberIsTenSpaces) {
   }
 }
 
+TEST(Notice, OnlyTenZeroBytesBesidesTheMarkCountAsNeverTyped) {
+  const struct {
+    std::string number;
+    bool deleted;
+  } cases[] = {
+      {std::string(10, '\0'), true},                    // a gap a crash left
+      {std::string("12345\0" "7890", 10), false},         // one stray byte: a damaged notice, kept
+      {std::string("\0         ", 10), false},
+      {std::string(9, '\0') + " ", false},
+      {std::string(9, ' ') + '\0', false},
+  };
+  for (const auto& c : cases) {
+    Record n;
+    n.Set(notice::kGiven, notice::kGivenLength, "JUAN");
+    n.bytes.replace(notice::kSocialSecurity, notice::kSocialSecurityLength, c.number);
+    EXPECT_EQ(IsDeleted(n), c.deleted);
+  }
+}
+
 }  // namespace
 }  // namespace core

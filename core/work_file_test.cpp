@@ -336,6 +336,31 @@ TEST(WorkFileRebuild, KeepsTheLiveNoticesInOrderUnderTheWorkFileName) {
   EXPECT_EQ(order, "N1  N2  N4  N5  ");
 }
 
+// Only the mark and a never-written number are dropped: a number with one
+// stray byte is a notice someone typed, and it stays for the operator to mend.
+TEST(WorkFileRebuild, KeepsANoticeWhoseNumberHoldsAStrayZeroByte) {
+  Machine m;
+  m.Capture(4);
+  const struct {
+    int notice;
+    std::string number;
+  } marks[] = {{1, std::string("10000\0" "0001", 10)}, {2, std::string(10, '\0')}, {3, std::string(10, ' ')}};
+  for (const auto& mark : marks) {
+    Record r;
+    ASSERT_TRUE(m.workFile.ReadNotice(mark.notice, r));
+    r.bytes.replace(notice::kSocialSecurity, notice::kSocialSecurityLength, mark.number);
+    m.workFile.RewriteNotice(mark.notice, r);
+  }
+  EXPECT_EQ(m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr), 2);
+  m.workFile.Open();
+  std::string order;
+  Record n;
+  for (int i = 1; m.workFile.ReadNotice(i, n); ++i) order += Given(n);
+  EXPECT_EQ(order, "N1  N4  ");
+  ASSERT_TRUE(m.workFile.ReadNotice(1, n));
+  EXPECT_EQ(n.Field(notice::kSocialSecurity, notice::kSocialSecurityLength), marks[0].number);
+}
+
 TEST(WorkFileRebuild, OfOnlyDeletedNoticesLeavesAHeaderWithNoNotices) {
   Machine m;
   m.Capture(3);

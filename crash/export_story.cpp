@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/diskette_file.h"
+#include "fields/check_digits.h"
 #include "platform/linux/files.h"
 #include "platform/virtual/forwarding_files.h"
 #include "reentry/profile.h"
@@ -42,9 +43,11 @@ core::Record Identified(int n) {
   core::Record r;
   r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "100000000" + digit);
   r.Set(core::notice::kCheckDigit, 1, digit);
-  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, "GARCIA" + digit);
-  r.Set(core::notice::kMaternal, core::notice::kMaternalLength, "LOPEZ" + digit);
-  r.Set(core::notice::kGiven, core::notice::kGivenLength, "JUAN " + digit);
+  // Names of letters alone, as the capture takes them: notice 1 is "A".
+  const std::string letter(1, static_cast<char>('A' + n - 1));
+  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, "GARCIA" + letter);
+  r.Set(core::notice::kMaternal, core::notice::kMaternalLength, "LOPEZ" + letter);
+  r.Set(core::notice::kGiven, core::notice::kGivenLength, "JUAN " + letter);
   return r;
 }
 
@@ -94,8 +97,10 @@ core::Record TerminationNotice(int n) {
 // start with 2.
 core::Record Notice(const ExportProgram& program, int n, int employer = 1) {
   core::Record r = program.notice(n);
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength,
-        std::to_string(employer) + "00000000" + std::to_string(n));
+  const std::string number = std::to_string(employer) + "00000000" + std::to_string(n);
+  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, number);
+  r.Set(core::notice::kCheckDigit, core::notice::kCheckDigitLength,
+        std::to_string(fields::SocialSecurityCheckDigit(number)));
   return r;
 }
 

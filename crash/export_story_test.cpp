@@ -64,7 +64,7 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
   std::string diskette = prepared.Diskette();
   ASSERT_EQ(diskette.size(), 5u * 170);  // four live notices and the summary line
   EXPECT_EQ(diskette, ExpectedDiskette(Peldrano()));
-  EXPECT_EQ(diskette.substr(0, 55), "A123456789510000000011GARCIA1" + std::string(20, ' ') + "LOPEZ1");
+  EXPECT_EQ(diskette.substr(0, 55), "A123456789510000000017GARCIAA" + std::string(20, ' ') + "LOPEZA");
   EXPECT_EQ(diskette.substr(170, 22), "A123456789510000000033");
   EXPECT_EQ(diskette.substr(680), std::string(13, '*') + std::string(43, ' ') + "000004" + std::string(71, ' ') +
                                       "12400" + std::string(29, ' ') + "9\r\n");

@@ -68,11 +68,32 @@ constexpr core::DeletionLine kDeletionLines[] = {
     {.row = 9, .labelColumn = 9, .label = "NOMBRE COMPLETO DEL ASEGURADO"},
 };
 
+
+namespace rule = fields;
+using core::CellForm;
+
+// The columns of an imported table, in the order a row is read.
+constexpr core::NoticeColumn kColumns[] = {
+    {"nss", "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}, rule::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
+    {"digito", "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, rule::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true},
+    {"clave_poblacional", "CLAVE UNICA DE REGISTRO POBLACIONAL", {field::kPopulationKey, field::kPopulationKeyLength}, rule::PopulationKeyRule},
+    {"paterno", "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, rule::RequiredNameRule},
+    {"materno", "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, rule::OptionalNameRule},
+    {"nombre", "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, rule::RequiredNameRule},
+    {"clave_trabajador", "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, rule::WorkerKeyRule},
+    {"salario", "SALARIO BASE DE COTIZACION", {field::kSalary, field::kSalaryLength}, rule::DailySalaryRule, CellForm::kPesos},
+    {"tipo_trabajador", "TIPO DE TRABAJADOR", {field::kWorkerType, field::kWorkerTypeLength}, rule::WorkerTypeRule},
+    {"tipo_salario", "TIPO DE SALARIO", {field::kSalaryType, field::kSalaryTypeLength}, rule::SalaryTypeRule},
+    {"tipo_pago", "TIPO DE PAGO", {field::kReducedWeek, field::kReducedWeekLength}, rule::ReducedWeekRule},
+    {"fecha", "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, rule::MovementDateRule, CellForm::kDate},
+};
+
 }  // namespace
 
 const core::NoticeScreen kNoticeScreen{.fields = kFields,
                                        .commonDateRow = 15,
                                        .deletionLines = kDeletionLines,
-                                       .constants = core::worker_notice::kConstants};
+                                       .constants = core::worker_notice::kConstants,
+                                       .columns = kColumns};
 
 }  // namespace salary

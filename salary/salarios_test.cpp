@@ -10,6 +10,7 @@
 
 #include "core/day_run.h"
 #include "core/program.h"
+#include "fields/check_digits.h"
 #include "platform/virtual/virtual_machine.h"
 #include "salary/expected_listing.h"
 #include "salary/profile.h"
@@ -37,8 +38,18 @@ std::string Header(int noticeCount) {
   return Pad(bytes, 157);
 }
 
+// The digit the capture would have checked the number against.
+std::string DigitOf(const std::string& ssn) { return std::to_string(fields::SocialSecurityCheckDigit(ssn)); }
+
+// A name of letters alone for the n-th notice: 1 is "A", 27 is "AA".
+std::string Letters(int n) {
+  std::string text;
+  for (; n > 0; n = (n - 1) / 26) text.insert(text.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return text;
+}
+
 struct Notice {
-  std::string ssn = "1000000000", checkDigit = "0";
+  std::string ssn = "1000000000";
   std::string paternal = "PEREZ", maternal = "", given = "JUAN";
   std::string salary = "012345", codes = "102", date = "10011996";
   std::string workerKey = "", populationKey = "";
@@ -47,7 +58,7 @@ struct Notice {
   bool deleted = false;
 
   std::string Record() const {
-    std::string r = (deleted ? Spaces(11) : ssn + checkDigit) + Pad(paternal, 27) + Pad(maternal, 27) +
+    std::string r = (deleted ? Spaces(11) : ssn + DigitOf(ssn)) + Pad(paternal, 27) + Pad(maternal, 27) +
                     Pad(given, 27) + salary + "000000" + codes + date + std::string(12, reserved) +
                     Pad(workerKey, 10) + std::string(1, reserved) + Pad(deleted ? "" : populationKey, 18) +
                     std::string(1, reserved);
@@ -69,7 +80,7 @@ struct Notice {
     std::string money = std::stoi(salary) > 0 ? " $ " + salary.substr(0, 4) + "." + salary.substr(4) + "   " : Spaces(13);
     char seq[8];
     std::snprintf(seq, sizeof seq, "%4d", sequence);
-    return seq + std::string("  ") + ssn + "  " + checkDigit + "  " + Pad(populationKey, 18) + "  " + Pad(name, 50) +
+    return seq + std::string("  ") + ssn + "  " + DigitOf(ssn) + "  " + Pad(populationKey, 18) + "  " + Pad(name, 50) +
            "  " + money + "    " + codes.substr(0, 1) + "     " + codes.substr(1, 1) + "       " + codes.substr(2, 1) +
            "    " + date + " " + Pad(workerKey, 10);
   }
@@ -113,8 +124,8 @@ Outcome ExportAndList(const std::string& workFile) {
 struct Listed {
   std::string paper, noFileRow;
 };
-Listed ListOnly(const std::string& diskette) {
-  platform::VirtualMachine vm(Keys("3\rS"), {28, 1, 1996});
+Listed ListOnly(const std::string& diskette, const std::string& keys = "3\rS") {
+  platform::VirtualMachine vm(Keys(keys), {28, 1, 1996});
   vm.files.Contents(Place::kCurrentDirectory, "MOV.RAN") = Header(0);
   vm.files.Contents(Place::kDriveA, "SALARIOS") = diskette;
   try {
@@ -136,7 +147,7 @@ TEST(SalariosListing, FiftyOneNoticesFillPageOneAndCarryTheSequenceOntoPageTwo) 
   std::vector<Notice> notices(51);
   for (int i = 0; i < 51; ++i) {
     notices[i].ssn = std::to_string(2000000000 + i);
-    notices[i].given = "N" + std::to_string(i + 1);
+    notices[i].given = "N" + Letters(i + 1);
   }
   notices[9].populationKey = "PELJ700101HDFRRN04";
   notices[9].workerKey = "A-1";
@@ -231,17 +242,29 @@ TEST(SalariosListing, AFileShorterThanOneLineIsRefusedWithoutMovingThePaper) {
 
 // A stored zero salary is listed as thirteen spaces; a notice without a
 // population key or a worker key has spaces in their places.
+// A zero salary cannot be typed, so option 2 never writes one; a diskette
+// made elsewhere may still carry it, and its listing leaves the amount blank.
 TEST(SalariosListing, ZeroSalaryAndMissingKeysPrintAsSpaces) {
   Notice zero;
   zero.salary = "000000";
   zero.maternal = "";
-  Outcome run = ExportAndList(Header(1) + zero.Record());
+  Listed run = ListOnly(zero.Line() + "\r\n" + Summary(1) + "\r\n", "3\rSS\rS");
   std::string detail = zero.Detail(1);
   ASSERT_EQ(detail.size(), 148u);
   EXPECT_EQ(detail.substr(93, 13), Spaces(13));
   EXPECT_EQ(detail.substr(21, 18), Spaces(18));
   EXPECT_EQ(detail.substr(41, 11), "PEREZ  JUAN");
   EXPECT_EQ(run.paper, PageHeader(1) + detail + "\r\n" + Total(1));
+}
+
+TEST(SalariosFile, ANoticeWithAZeroSalaryIsNamedAndNothingIsWritten) {
+  Notice good, zero;
+  zero.ssn = "2468013579";
+  zero.salary = "000000";
+  const std::string work = Header(2) + good.Record() + zero.Record();
+  Outcome run = ExportAndList(work);
+  EXPECT_EQ(run.diskette, "");
+  EXPECT_EQ(run.workFile, work);
 }
 
 }  // namespace

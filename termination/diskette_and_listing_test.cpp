@@ -67,8 +67,8 @@ Notice Deleted(Notice n) {
 const Notice kOne{"41857901239", "MARTINEZ", "PE&A", "JOSE LUIS", "15011996", "A-17", '1'};
 const Notice kTwo{"24680135795", "GOMEZ", "", "ANA", "20011996", "", '2'};
 const Notice kThree{"12345678903", "RUIZ", "LARA", "PEDRO", "22011996", "0042", '3'};
-const Notice kFour{"11111111116", "PEREZ", "", "JUAN", "26011996", "X", '5'};
-const Notice kFive{"22222222221", "LOPEZ", "DIAZ", "MARIA", "31011996", "ZZZZZZZZZZ", '6'};
+const Notice kFour{"11111111115", "PEREZ", "", "JUAN", "26011996", "X", '5'};
+const Notice kFive{"22222222220", "LOPEZ", "DIAZ", "MARIA", "31011996", "ZZZZZZZZZZ", '6'};
 
 // ---- Option 2 ------------------------------------------------------------------
 

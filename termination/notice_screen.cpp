@@ -113,8 +113,25 @@ constexpr core::DeletionLine kDeletionLines[] = {
     {8, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
 };
 
+
+namespace rule = fields;
+using core::CellForm;
+
+// The columns of an imported table, in the order a row is read.
+constexpr core::NoticeColumn kColumns[] = {
+    {"nss", "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}, rule::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
+    {"digito", "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, rule::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true},
+    {"paterno", "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, rule::RequiredNameRule},
+    {"materno", "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, rule::OptionalNameRule},
+    {"nombre", "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, rule::RequiredNameRule},
+    {"clave_trabajador", "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, rule::WorkerKeyRule},
+    {"causa", "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, rule::TerminationCauseRule},
+    {"fecha", "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, rule::MovementDateRule, CellForm::kDate},
+};
+
 }  // namespace
 
-const core::NoticeScreen kNoticeScreen{.fields = kFields, .commonDateRow = 10, .deletionLines = kDeletionLines};
+const core::NoticeScreen kNoticeScreen{.fields = kFields, .commonDateRow = 10, .deletionLines = kDeletionLines,
+                                       .columns = kColumns};
 
 }  // namespace termination
