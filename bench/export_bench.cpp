@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/check_digits.h"
 #include "core/diskette_file.h"
 #include "core/printing.h"
 #include "core/test_employer.h"
@@ -189,8 +190,10 @@ class TimedKeys : public platform::Keyboard {
 
 core::Record Identified(int i) {
   core::Record r;
-  r.Set(0, 10, std::to_string(1000000000 + i));
-  r.Set(10, 1, "3");
+  const std::string number = std::to_string(1000000000 + i);
+  r.Set(0, 10, number);
+  // Option 2 writes only notices that pass the capture's checks.
+  r.Set(10, 1, std::to_string(fields::SocialSecurityCheckDigit(number)));
   r.Set(11, 27, "GARCIA");
   r.Set(38, 27, "LOPEZ");
   r.Set(65, 27, "JUAN CARLOS");

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/notice_lines.h"
 #include "core/records.h"
 #include "recovery/recovery.h"
 
@@ -92,6 +94,9 @@ struct ProgramProfile {
   // the highest of its table.
   const NoticeScreen* noticeScreen = nullptr;
   int HighestDataNumber() const;
+  // The pieces of its diskette line (as hooks.disketteLine builds it), which
+  // the diskette-file checker reads back into a notice.
+  std::span<const LinePiece> disketteLinePieces;
   // The hint of the notice screen's movement date, which names the notice kind.
   PlacedText noticeDateHint;
   // Start-up: a work file without records is removed again, leaving none behind.

@@ -19,6 +19,7 @@ const core::ProgramProfile& ReentryProfile() {
       .disketteFile = "REINGRES",
       .headerFiller = std::string(36, '*'),
       .noticeScreen = &kNoticeScreen,
+      .disketteLinePieces = kNoticeLine,
       .noticeDateHint = {18, 7, Cp437(" Fecha de Reingreso del asegurado  en la forma (DDMMAAAA) Dia Mes Año ")},
       .headerDateHint = {17, 7, Cp437(" Fecha de Reingreso del asegurado  en la forma (DDMMAAAA) Dia Mes Año ")},
       .dataNumberHint = {19, 11, " ANOTAR : Numero de dato de 1 a 13  ( 0 PARA NO CORREGIR ). "},

@@ -20,6 +20,7 @@ const core::ProgramProfile& SalaryProfile() {
       .disketteFile = "SALARIOS",
       .headerFiller = std::string(33, '*') + std::string(3, ' '),
       .noticeScreen = &kNoticeScreen,
+      .disketteLinePieces = kNoticeLine,
       .noticeDateHint = {18, 7, Cp437(" Fecha de modificación de salario en la forma (DDMMAAAA) Dia Mes Año ")},
       .headerRegistrationFrame = {7, 38, frame(10)},
       .headerCheckDigitFrame = {8, 38, frame(1)},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/day_run.h"
+#include "core/diskette_check.h"
 #include "core/program.h"
 #include "fields/check_digits.h"
 #include "platform/virtual/virtual_machine.h"
@@ -255,6 +256,21 @@ TEST(SalariosListing, ZeroSalaryAndMissingKeysPrintAsSpaces) {
   EXPECT_EQ(detail.substr(21, 18), Spaces(18));
   EXPECT_EQ(detail.substr(41, 11), "PEREZ  JUAN");
   EXPECT_EQ(run.paper, PageHeader(1) + detail + "\r\n" + Total(1));
+}
+
+TEST(SalariosFile, TheFileOption2WritesPassesTheChecker) {
+  const Notice first{.ssn = "1111111111", .salary = "123450"};
+  const Notice second{.ssn = "3333333333", .salary = "008500", .workerKey = "Q\"9,"};
+  const Notice third{.ssn = "4444444444", .populationKey = "PELJ700101HDFRRN04"};
+  Outcome run = ExportAndList(Header(3) + first.Record() + second.Record() + third.Record());
+  core::DisketteCheck check = core::CheckDisketteFile(run.diskette, SalaryProfile(), {28, 1, 1996});
+  EXPECT_EQ(check.notices, 3);
+  EXPECT_TRUE(check.faults.empty()) << check.faults[0].field << " at line " << check.faults[0].line;
+  std::string damaged = run.diskette;
+  damaged.replace(126, 2, "08");  // PELDRANO's movement type
+  check = core::CheckDisketteFile(damaged, SalaryProfile(), {28, 1, 1996});
+  ASSERT_FALSE(check.faults.empty());
+  EXPECT_EQ(check.faults[0].column, 127);
 }
 
 TEST(SalariosFile, ANoticeWithAZeroSalaryIsNamedAndNothingIsWritten) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diskette_check.h"
 #include "core/test_program_run.h"
 #include "termination/profile.h"
 #include "termination/test_notices.h"
@@ -88,6 +89,28 @@ TEST(CustavenDisketteFile, SkipsTheDeletedNoticeCountsWhatItWritesAndRebuildsWit
   EXPECT_EQ(Records(sights[1].files[kWorkFile]),
             Records(WorkFile({kOne, kTwo, kFour, kFive}))) << "renumbered 1 to 4, reserved bytes as spaces";
   EXPECT_EQ(sights[1].files[kRebuildFile], std::nullopt);
+}
+
+TEST(CustavenDisketteFile, TheFileOption2WritesPassesTheChecker) {
+  ProgramRun run = Custaven();
+  run.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({kOne, kTwo, Deleted(kThree), kFour, kFive}));
+  const std::vector<Sight> sights = run.Run(kExport);
+  ASSERT_EQ(sights.size(), 2u) << run.endText;
+  const std::string file = sights[0].files[kDisketteFile].value_or("");
+  core::DisketteCheck check = core::CheckDisketteFile(file, TerminationProfile(), {28, 1, 1996});
+  EXPECT_EQ(check.notices, 4);
+  EXPECT_TRUE(check.faults.empty()) << check.faults[0].field << " at line " << check.faults[0].line;
+  // Its own cause and date are checked at their places of the line.
+  std::string damaged = file;
+  damaged[148] = '7';
+  damaged[170 + 118] = '9';
+  check = core::CheckDisketteFile(damaged, TerminationProfile(), {28, 1, 1996});
+  ASSERT_EQ(check.faults.size(), 2u);
+  EXPECT_EQ(check.faults[0].field, "CAUSA DE LA BAJA");
+  EXPECT_EQ(check.faults[0].column, 149);
+  EXPECT_EQ(check.faults[1].field, "FECHA DE MOVIMIENTO");
+  EXPECT_EQ(check.faults[1].line, 2);
+  EXPECT_EQ(check.faults[1].column, 119);
 }
 
 TEST(CustavenDisketteFile, EveryLineIsOneHundredSixtyEightCharactersWithItsConstants) {

@@ -19,6 +19,7 @@ const core::ProgramProfile& TerminationProfile() {
       .disketteFile = "BAJAS02.DAT",
       .headerFiller = std::string(20, '*') + std::string(16, ' '),
       .noticeScreen = &kNoticeScreen,
+      .disketteLinePieces = kNoticeLine,
       .noticeDateHint = {16, 10, kDateHint},
       .removeEmptyWorkFileAtStartup = true,
       .beepOnReturnToLauncher = false,
