@@ -1,0 +1,286 @@
+#include "core/csv_table.h"
+
+#include <array>
+#include <cstdint>
+
+namespace core {
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+uint8_t Byte(char c) { return static_cast<uint8_t>(c); }
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    uint8_t b = Byte(text[i]);
+    size_t more = 0;
+    uint32_t least = 0, code = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      more = 1, least = 0x80, code = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      more = 2, least = 0x800, code = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      more = 3, least = 0x10000, code = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + more >= text.size()) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      uint8_t c = Byte(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Windows-1252's 0x80 to 0x9F; 0 where the code page leaves a byte undefined.
+constexpr std::array<uint16_t, 32> kHigh1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int LineOf(std::string_view text, size_t at) {
+  int line = 1;
+  for (size_t i = 0; i < at && i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+  return line;
+}
+
+bool From1252(std::string_view bytes, std::string& text, CsvRefusal& refusal) {
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    uint8_t b = Byte(bytes[i]);
+    uint32_t code = b;
+    if (b >= 0x80 && b <= 0x9F) code = kHigh1252[b - 0x80];
+    if (code == 0) {
+      refusal = {LineOf(bytes, i), "el archivo no es UTF-8 ni Windows-1252 (un byte sin letra que le corresponda)"};
+      return false;
+    }
+    AppendUtf8(text, code);
+  }
+  return true;
+}
+
+// The separator the header line uses most, outside quotes.
+char SeparatorOf(std::string_view text) {
+  size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) return ';';
+  if (tabs > commas && tabs > semicolons) return '\t';
+  return ',';
+}
+
+class Parser {
+ public:
+  Parser(std::string_view text, char separator, const CsvLimits& limits, CsvTable& table, CsvRefusal& refusal)
+      : text_(text), separator_(separator), limits_(limits), table_(table), refusal_(refusal) {}
+
+  bool Run() {
+    row_.line = 1;
+    while (at_ < text_.size()) {
+      if (!Cell()) return false;
+    }
+    // A last row without its line end still counts.
+    if (!row_.cells.empty() || !cell_.empty()) return EndRow();
+    return true;
+  }
+
+ private:
+  bool Refuse(std::string message) {
+    refusal_ = {line_, std::move(message)};
+    return false;
+  }
+
+  bool Add(char c) {
+    if (cell_.size() >= limits_.mostCellBytes)
+      return Refuse("un campo de mas de " + std::to_string(limits_.mostCellBytes) + " caracteres");
+    cell_ += c;
+    return true;
+  }
+
+  bool EndCell() {
+    if (row_.cells.size() >= limits_.mostCells)
+      return Refuse("una fila de mas de " + std::to_string(limits_.mostCells) + " columnas");
+    row_.cells.push_back(std::move(cell_));
+    cell_.clear();
+    return true;
+  }
+
+  bool EndRow() {
+    if (!EndCell()) return false;
+    bool empty = true;
+    for (const std::string& c : row_.cells) empty = empty && c.find_first_not_of(" \t") == std::string::npos;
+    if (!empty) {
+      if (table_.rows.size() >= limits_.mostRows) {
+        line_ = row_.line;
+        return Refuse("el archivo tiene mas filas de las que caben en un archivo de trabajo (32,767)");
+      }
+      table_.rows.push_back(std::move(row_));
+    }
+    row_ = {};
+    return true;
+  }
+
+  // A line end at at_: LF, CR LF or CR. Returns its length, 0 when there is none.
+  size_t LineEnd() const {
+    if (text_[at_] == '\n') return 1;
+    if (text_[at_] == '\r') return at_ + 1 < text_.size() && text_[at_ + 1] == '\n' ? 2 : 1;
+    return 0;
+  }
+
+  // One cell and what ends it.
+  bool Cell() {
+    if (text_[at_] == '"') {
+      const int opened = line_;
+      ++at_;
+      for (;;) {
+        if (at_ >= text_.size()) {
+          line_ = opened;
+          return Refuse("una comilla abierta en la linea " + std::to_string(opened) + " no se cierra");
+        }
+        if (text_[at_] == '"') {
+          if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+            if (!Add('"')) return false;
+            at_ += 2;
+            continue;
+          }
+          ++at_;
+          break;
+        }
+        if (size_t end = LineEnd(); end != 0) {
+          for (size_t k = 0; k < end; ++k)
+            if (!Add(text_[at_ + k])) return false;
+          at_ += end;
+          ++line_;
+          continue;
+        }
+        if (!Add(text_[at_++])) return false;
+      }
+      if (at_ < text_.size() && text_[at_] != separator_ && LineEnd() == 0)
+        return Refuse("texto despues de la comilla que cierra un campo");
+    } else {
+      while (at_ < text_.size() && text_[at_] != separator_ && LineEnd() == 0) {
+        if (text_[at_] == '"') return Refuse("una comilla dentro de un campo sin comillas");
+        if (!Add(text_[at_++])) return false;
+      }
+    }
+    if (at_ >= text_.size()) return true;  // Run ends the row
+    if (text_[at_] == separator_) {
+      ++at_;
+      if (!EndCell()) return false;
+      // A separator at the very end leaves one empty cell after it.
+      if (at_ >= text_.size()) return EndRow();
+      return true;
+    }
+    at_ += LineEnd();
+    ++line_;
+    if (!EndRow()) return false;
+    row_.line = line_;
+    return true;
+  }
+
+  std::string_view text_;
+  char separator_;
+  const CsvLimits& limits_;
+  CsvTable& table_;
+  CsvRefusal& refusal_;
+  size_t at_ = 0;
+  int line_ = 1;
+  CsvRow row_;
+  std::string cell_;
+};
+
+}  // namespace
+
+std::optional<CsvTable> ReadCsv(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits) {
+  CsvTable table;
+  refusal = {};
+  if (bytes.substr(0, kMark.size()) == kMark) {
+    table.encoding = CsvEncoding::kUtf8WithMark;
+    bytes.remove_prefix(kMark.size());
+  }
+  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    refusal = {0, "el archivo esta vacio"};
+    return std::nullopt;
+  }
+  if (size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
+    refusal = {LineOf(bytes, zero), "un byte nulo: no es un archivo de texto"};
+    return std::nullopt;
+  }
+  std::string converted;
+  std::string_view text = bytes;
+  if (!IsUtf8(bytes)) {
+    if (table.encoding == CsvEncoding::kUtf8WithMark) {
+      refusal = {0, "el archivo dice ser UTF-8 pero no lo es"};
+      return std::nullopt;
+    }
+    table.encoding = CsvEncoding::kWindows1252;
+    if (!From1252(bytes, converted, refusal)) return std::nullopt;
+    text = converted;
+  }
+  table.separator = SeparatorOf(text);
+  if (!Parser(text, table.separator, limits, table, refusal).Run()) return std::nullopt;
+  if (table.rows.empty()) {
+    refusal = {0, "el archivo esta vacio"};
+    return std::nullopt;
+  }
+  return table;
+}
+
+std::string ColumnKey(std::string_view cell) {
+  static const struct {
+    std::string_view from;
+    char to;
+  } kAccents[] = {{"\xC3\xA1", 'a'}, {"\xC3\xA9", 'e'}, {"\xC3\xAD", 'i'}, {"\xC3\xB3", 'o'}, {"\xC3\xBA", 'u'},
+                  {"\xC3\xBC", 'u'}, {"\xC3\x81", 'a'}, {"\xC3\x89", 'e'}, {"\xC3\x8D", 'i'}, {"\xC3\x93", 'o'},
+                  {"\xC3\x9A", 'u'}, {"\xC3\x9C", 'u'}, {"\xC3\xB1", 'n'}, {"\xC3\x91", 'n'}};
+  size_t first = cell.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  cell = cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+  std::string key;
+  for (size_t i = 0; i < cell.size();) {
+    bool replaced = false;
+    for (const auto& a : kAccents)
+      if (cell.substr(i, a.from.size()) == a.from) {
+        key += a.to;
+        i += a.from.size();
+        replaced = true;
+        break;
+      }
+    if (replaced) continue;
+    char c = cell[i++];
+    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return key;
+}
+
+}  // namespace core
