@@ -33,8 +33,9 @@ struct NoticeColumn {
   RecordSpan stored;
   fields::ValueRule rule = nullptr;
   CellForm form = CellForm::kAsTyped;
-  // The column may be missing from the table (every row then takes an empty
-  // value); only the check digit, when the number carries it.
+  // The column may be missing from the table: every row then takes an empty
+  // value (the check digit then comes with the number, as its eleventh digit).
+  // A date column may be missing when one date is given for every row.
   bool mayBeLeftOut = false;
 };
 

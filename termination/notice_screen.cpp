@@ -122,9 +122,9 @@ constexpr core::NoticeColumn kColumns[] = {
     {"nss", "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}, rule::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
     {"digito", "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, rule::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true},
     {"paterno", "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, rule::RequiredNameRule},
-    {"materno", "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, rule::OptionalNameRule},
+    {"materno", "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, rule::OptionalNameRule, CellForm::kAsTyped, true},
     {"nombre", "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, rule::RequiredNameRule},
-    {"clave_trabajador", "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, rule::WorkerKeyRule},
+    {"clave_trabajador", "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, rule::WorkerKeyRule, CellForm::kAsTyped, true},
     {"causa", "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, rule::TerminationCauseRule},
     {"fecha", "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, rule::MovementDateRule, CellForm::kDate},
 };

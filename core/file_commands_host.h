@@ -1,0 +1,30 @@
+// The file commands on the machine main() runs on: its files, its date, its
+// standard output and error.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "core/file_commands.h"
+#include "platform/host.h"
+
+namespace core {
+
+inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const ProgramProfile& profile) {
+  std::unique_ptr<platform::Files> folder = platform::MakeHostFiles();
+  FileCommandHost host{.folder = *folder, .filesIn = platform::MakeHostFilesIn};
+  std::string error;
+  std::optional<int> status;
+  if (!platform::HostToday(host.today, error)) {
+    host.err = error + "\n";
+    status = 1;
+  }
+  if (!status) status = RunFileCommand({argv, static_cast<size_t>(argc)}, profile, host);
+  if (!status) return std::nullopt;
+  std::fputs(host.out.c_str(), stdout);
+  std::fputs(host.err.c_str(), stderr);
+  if (std::fflush(stdout) != 0) return 1;
+  return status;
+}
+
+}  // namespace core

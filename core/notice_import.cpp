@@ -1,0 +1,190 @@
+#include "core/notice_import.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/notice_columns.h"
+#include "core/notice_screen.h"
+#include "platform/cp437.h"
+
+namespace core {
+namespace {
+
+constexpr char kRefusedByte = 0x7F;
+
+// The next code point of UTF-8 text (the reader has checked it is well formed).
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  auto b = static_cast<uint8_t>(text[i++]);
+  if (b < 0x80) return b;
+  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+  char32_t code = b & (0x3F >> more);
+  for (int k = 0; k < more && i < text.size(); ++k) code = (code << 6) | (static_cast<uint8_t>(text[i++]) & 0x3F);
+  return code;
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// A screen message as a report line says it: UTF-8, without the leading
+// blanks that place it on its row.
+std::string Utf8(std::string_view cp437) {
+  std::string text = platform::Cp437ToUtf8(cp437);
+  return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+}
+
+}  // namespace
+
+std::string TypedForm(std::string_view utf8) {
+  static const struct {
+    char32_t from;
+    char to;
+  } kPlain[] = {{U'Á', 'A'}, {U'É', 'E'}, {U'Í', 'I'}, {U'Ó', 'O'}, {U'Ú', 'U'}, {U'Ü', 'U'},
+                {U'á', 'a'}, {U'é', 'e'}, {U'í', 'i'}, {U'ó', 'o'}, {U'ú', 'u'}, {U'ü', 'u'}};
+  std::string typed;
+  typed.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t code = NextCodePoint(utf8, i);
+    char byte = kRefusedByte;
+    if (code < 0x80) {
+      byte = static_cast<char>(code);
+    } else if (code == U'Ñ') {
+      byte = static_cast<char>(0xA5);
+    } else if (code == U'ñ') {
+      byte = static_cast<char>(0xA4);
+    } else {
+      for (const auto& p : kPlain)
+        if (p.from == code) byte = p.to;
+    }
+    typed += byte;
+  }
+  return typed;
+}
+
+std::string ExpectedColumns(const NoticeScreen& screen) {
+  std::string names;
+  for (const NoticeColumn& c : screen.columns) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  return names;
+}
+
+ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs) {
+  ImportPlan plan;
+  const CsvRow& header = table.rows.front();
+  const std::string expected = " (se esperan: " + ExpectedColumns(screen) + ")";
+  // Which cell of a row each column takes; -1 for a column left out.
+  std::vector<int> cellOf(screen.columns.size(), -1);
+  for (size_t cell = 0; cell < header.cells.size(); ++cell) {
+    const std::string key = ColumnKey(header.cells[cell]);
+    size_t found = screen.columns.size();
+    for (size_t c = 0; c < screen.columns.size(); ++c)
+      if (screen.columns[c].name == key) found = c;
+    if (found == screen.columns.size()) {
+      plan.tableRefusal = "columna desconocida '" + header.cells[cell] + "'" + expected;
+      return plan;
+    }
+    if (cellOf[found] >= 0) {
+      plan.tableRefusal = "la columna '" + key + "' esta dos veces" + expected;
+      return plan;
+    }
+    cellOf[found] = static_cast<int>(cell);
+  }
+  for (size_t c = 0; c < screen.columns.size(); ++c)
+    if (cellOf[c] < 0 && !screen.columns[c].mayBeLeftOut &&
+        !(screen.columns[c].form == CellForm::kDate && !inputs.commonDate.empty())) {
+      plan.tableRefusal = "falta la columna '" + std::string(screen.columns[c].name) + "'" + expected;
+      return plan;
+    }
+
+  std::map<std::string, int> seen;  // social security number -> the line that has it
+  for (size_t r = 1; r < table.rows.size(); ++r) {
+    const CsvRow& row = table.rows[r];
+    ++plan.rows;
+    if (row.cells.size() != header.cells.size()) {
+      plan.refused.push_back({row.line, "", "",
+                              "la fila tiene " + std::to_string(row.cells.size()) + " campos y el encabezado " +
+                                  std::to_string(header.cells.size())});
+      continue;
+    }
+    Record notice;
+    for (const NoticeConstant& constant : screen.constants) notice.Set(constant.at.offset, constant.at.length, constant.text);
+    fields::RuleContext context{.today = inputs.today, .commonDate = inputs.commonDate};
+    std::string number;
+    std::string digitFromNumber;
+    size_t digitColumn = screen.columns.size();  // the column the number's eleventh digit fills
+    bool rowRefused = false, numberRefused = false;
+    for (size_t c = 0; c < screen.columns.size(); ++c) {
+      const NoticeColumn& column = screen.columns[c];
+      const std::string cell = cellOf[c] >= 0 ? row.cells[static_cast<size_t>(cellOf[c])] : std::string();
+      std::string value = TypedForm(Trimmed(cell));
+      auto refuse = [&](const std::string& cp437) {
+        plan.refused.push_back({row.line, std::string(column.name), cell, Utf8(cp437)});
+        rowRefused = true;
+      };
+      // Eleven digits carry the check digit last, when its own cell is left
+      // out or empty.
+      if (column.form == CellForm::kNumberMaybeWithDigit && value.size() == 11 && c + 1 < cellOf.size() &&
+          (cellOf[c + 1] < 0 || Trimmed(row.cells[static_cast<size_t>(cellOf[c + 1])]).empty())) {
+        digitFromNumber = value.substr(10);
+        value.resize(10);
+        digitColumn = c + 1;
+      }
+      if (c == digitColumn && value.empty()) value = digitFromNumber;
+      // A refused number makes its check digit wrong too: the number alone is named.
+      if (column.rule == fields::SocialSecurityCheckDigitRule && numberRefused) continue;
+      if (column.form == CellForm::kPesos) {
+        fields::Verdict amount = fields::SalaryInPesos(value);
+        if (!amount) {
+          refuse(amount.message);
+          continue;
+        }
+        value = amount.stored;
+      } else if (column.form == CellForm::kDate) {
+        fields::Verdict date = fields::DateDigits(value);
+        if (!date) {
+          refuse(date.message);
+          continue;
+        }
+        value = date.stored;
+        if (value.empty() && inputs.commonDate.empty()) {
+          refuse("ERROR : Falta la Fecha de Movimiento (o --fecha DDMMAAAA para todas las filas).");
+          continue;
+        }
+      }
+      context.socialSecurity = number;
+      fields::Verdict verdict = column.rule(value, context);
+      if (!verdict) {
+        refuse(verdict.message);
+        numberRefused = numberRefused || column.rule == fields::SocialSecurityNumberRule;
+        continue;
+      }
+      notice.Set(column.stored.offset, column.stored.length, verdict.stored);
+      if (column.rule == fields::SocialSecurityNumberRule) number = verdict.stored;
+    }
+    if (rowRefused) continue;
+    const std::string nss(screen.columns.front().name);
+    if (auto [at, fresh] = seen.emplace(number, row.line); !fresh) {
+      plan.refused.push_back({row.line, nss, number, "el mismo numero de seguridad social que la linea " +
+                                                          std::to_string(at->second) + " (importado dos veces?)"});
+      continue;
+    }
+    if (inputs.liveNumbers.count(number) != 0) {
+      plan.refused.push_back({row.line, nss, number, "ese numero de seguridad social ya tiene un aviso en el "
+                                                     "archivo de trabajo (importado dos veces?)"});
+      continue;
+    }
+    // The same check option 2 makes before it writes: a notice taken here is
+    // one the diskette file will take.
+    if (std::optional<NoticeFault> fault = FirstFault(screen, notice, inputs.today)) {
+      plan.refused.push_back({row.line, fault->column ? std::string(fault->column->name) : "", Utf8(fault->value),
+                              Utf8(fault->message)});
+      continue;
+    }
+    plan.notices.push_back(std::move(notice));
+  }
+  if (!plan.refused.empty()) plan.notices.clear();
+  return plan;
+}
+
+}  // namespace core

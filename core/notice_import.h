@@ -1,0 +1,53 @@
+// A payroll's table of notices held to the checks a typed notice passes:
+// each row becomes a notice of the program's record, through the rules of the
+// program's columns, with the employer header's date rules and today's date.
+// Nothing is written here; the caller appends the notices only when no row
+// was refused.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/csv_table.h"
+#include "core/records.h"
+#include "platform/machine.h"
+
+namespace core {
+
+struct NoticeScreen;
+
+struct RowRefusal {
+  int line = 0;          // of the CSV file
+  std::string column;    // the column's name, empty for the row as a whole
+  std::string value;     // the cell as the file has it, UTF-8 (control bytes and all)
+  std::string message;   // UTF-8
+};
+
+struct ImportPlan {
+  // Set when the table cannot be taken at all (its header): no row is read.
+  std::string tableRefusal;  // UTF-8
+  std::vector<Record> notices;  // in file order, when every row passed
+  std::vector<RowRefusal> refused;
+  int rows = 0;  // rows read, the header not counted
+};
+
+struct ImportInputs {
+  platform::Date today{};
+  std::string commonDate;  // DDMMAAAA from --fecha, or empty: for rows without a date
+  // The social security numbers of the work file's live notices.
+  std::set<std::string> liveNumbers;
+};
+
+// The expected column names of the program, in the order a row is read.
+std::string ExpectedColumns(const NoticeScreen& screen);
+
+ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs);
+
+// A cell as the screens' keys would have typed it: CP437, "Ñ" and "ñ" as
+// themselves, an accented vowel as its plain letter; any other character
+// becomes a byte every field refuses.
+std::string TypedForm(std::string_view utf8);
+
+}  // namespace core
