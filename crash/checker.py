@@ -43,3 +43,8 @@ def check_export(state, markers):
 def check_shared(state, markers):
     """The same for two employers' folders sharing drive A (data/one, data/two, data/A)."""
     return _run_reader("check-shared", state, markers)
+
+
+def check_import(state, markers):
+    """The same for the import of a payroll table into a work file (data/MOV.REI)."""
+    return _run_reader("check-import", state, markers)

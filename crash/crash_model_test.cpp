@@ -15,6 +15,7 @@
 #include "core/diskette_file.h"
 #include "core/records.h"
 #include "crash/export_story.h"
+#include "crash/import_story.h"
 #include "crash/story.h"
 #include "platform/device_codes.h"
 #include "platform/virtual/crash_states.h"
@@ -163,6 +164,14 @@ const Story kWorkFileStory = WorkFileStoryOf(reentry::ReentryProfile());
 const Story kExportStory = ExportStoryOf(Peldrano());
 const Story kTorvelisExportStory = ExportStoryOf(Torvelis());
 const Story kCustavenExportStory = ExportStoryOf(Custaven());
+const Story kImportStory = {
+    "the import of a payroll table",
+    &reentry::ReentryProfile(),
+    false,
+    [](const EmployerFiles& filesOf) { PrepareImport(*filesOf(1)); },
+    [](const EmployerFiles& filesOf, const Reached& reached) { PlayImport(*filesOf(1), reached); },
+    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) { return CheckImport(*filesOf(1), reached); },
+};
 const Story kSharedDriveStory = {
     "the shared drive",
     &reentry::ReentryProfile(),
@@ -223,6 +232,8 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
       {&kCustavenExportStory, 10},
       // Both exports, the one told the drive is in use in between.
       {&kSharedDriveStory, 20},
+      // The lock, the records, their flush, the count, its flush.
+      {&kImportStory, 4},
   };
   for (const auto& c : cases) {
     platform::CrashReport report = Explore(*c.story, Removed::kNothing);
@@ -262,6 +273,8 @@ TEST(CrashStatesOfTheStories, FindTheFaultWhenAFlushOrAnOrderingIsTakenAway) {
   } cases[] = {
       {&kWorkFileStory, Removed::kFlushOfWorkFolderFiles, "no flush of the work file", "power cut", "the notices read"},
       {&kWorkFileStory, Removed::kFlushOfNames, "no flush of the folder's names", "power cut", "no header"},
+      {&kImportStory, Removed::kFlushOfWorkFolderFiles, "the imported notices never flushed", "power cut",
+       "the notices are lost"},
       {&kWorkFileStory, Removed::kReplaceInOneStep, "the work file removed before the rebuilt one takes its name",
        "process crash", "no header"},
       {&kWorkFileStory, Removed::kCopyBeforeRewrite, "a notice rewritten without its copy", "", "a damaged record"},

@@ -11,6 +11,8 @@
 #              SALNVO.RAN) and for CUSTAVEN (BAJA.RAN to A:BAJAS02.DAT,
 #              rebuilt through BAJANVO.RAN); the work-file story is played
 #              again on TORVELIS's MOV.RAN with its own filler.
+#   import:    peldrano --importar of a table of three rows into a work file
+#              of two notices; the two alone or all five, never a part.
 #   shared:    two employers' folders exporting to one stick, the second while
 #              the first writes (told the drive is in use), then again; each
 #              work file whole, the stick never with a mixed or partial file.
@@ -55,3 +57,4 @@ story peldrano prepare-export export check_export
 story torvelis prepare-export export check_export
 story custaven prepare-export export check_export
 story peldrano prepare-shared shared check_shared
+story peldrano prepare-import import check_import

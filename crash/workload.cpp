@@ -14,6 +14,11 @@
 //   crash_workload shared DIR         both run option 2 on the one stick
 //   crash_workload check-shared DIR STAGE...
 //                                     both work files and the stick
+//   crash_workload prepare-import DIR a PELDRANO work file of two notices and
+//                                     the table DIR/nomina.csv of three more
+//   crash_workload import DIR         peldrano --importar nomina.csv on it
+//   crash_workload check-import DIR STAGE...
+//                                     the work file: the two notices, or all five
 //
 // The export modes play PELDRANO's option 2, or that of the program CRASH_PROGRAM
 // names ("custaven"); the checker runs in the same environment.
@@ -27,6 +32,7 @@
 #include <string>
 
 #include "crash/export_story.h"
+#include "crash/import_story.h"
 #include "crash/story.h"
 #include "platform/linux/files.h"
 
@@ -93,6 +99,21 @@ int CheckShared(const std::string& folder, const std::set<std::string>& reached)
   return problems.empty() ? 0 : 1;
 }
 
+int ImportMode(const std::string& mode, const std::string& folder, const std::set<std::string>& reached) {
+  platform::LinuxFiles files(folder, folder + "/A");
+  if (mode == "prepare-import") {
+    crash::PrepareImport(files);
+    return 0;
+  }
+  if (mode == "import") {
+    crash::PlayImport(files, Mark);
+    return 0;
+  }
+  auto problems = crash::CheckImport(files, reached);
+  for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
+  return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +133,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (mode == "check-shared") return CheckShared(argv[2], std::set<std::string>(argv + 3, argv + argc));
+    if (mode == "prepare-import" || mode == "import" || mode == "check-import")
+      return ImportMode(mode, argv[2], std::set<std::string>(argv + 3, argv + argc));
   } catch (const platform::ProgramEnded& ended) {
     // The error handler asked the operator for something: a device failed.
     std::printf("a device step failed:\n%s\n", ended.what());
@@ -119,7 +142,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: %s run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
-               " | check-export DIR [STAGE...] | prepare-shared DIR | shared DIR | check-shared DIR [STAGE...]\n",
+               " | check-export DIR [STAGE...] | prepare-shared DIR | shared DIR | check-shared DIR [STAGE...]"
+               " | prepare-import DIR | import DIR | check-import DIR [STAGE...]\n",
                argv[0]);
   return 64;
 }

@@ -1,0 +1,22 @@
+// The import as a crash story: a PELDRANO work file with a header and two
+// notices, a CSV of three more rows beside it, and --importar. Wherever the
+// run is cut, the next run finds the two notices alone or all five, never a
+// part of the import; once the import has said it added them, all five.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace crash {
+
+// The work file before the import and the table it imports ("nomina.csv").
+void PrepareImport(platform::Files& files);
+// --importar nomina.csv; "imported" is reached once the command has said so.
+void PlayImport(platform::Files& files, const std::function<void(const std::string&)>& reached);
+std::vector<std::string> CheckImport(platform::Files& files, const std::set<std::string>& reached);
+
+}  // namespace crash
