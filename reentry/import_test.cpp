@@ -3,14 +3,12 @@
 // separator a spreadsheet saves; any refused row leaves the work file as it was.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "core/day_run.h"
-#include "core/file_commands.h"
-#include "platform/virtual/forwarding_files.h"
-#include "platform/virtual/virtual_machine.h"
+#include "core/test_import.h"
 #include "reentry/profile.h"
 
 namespace reentry {
@@ -18,7 +16,6 @@ namespace {
 
 using core::test::Pad;
 using core::test::Spaces;
-using platform::Place;
 
 std::string HeaderRecord(char noticeCount, char high = 0) {
   return "Z987654321" "6" + Pad("CONSTRUCCIONES RUIZ SA", 30) + "27" "406" + std::string{noticeCount, high} +
@@ -37,29 +34,10 @@ const std::string kHeaderLine =
     "nss;digito;clave_poblacional;paterno;materno;nombre;clave_trabajador;salario;tipo_trabajador;tipo_salario;"
     "tipo_pago;umf;fecha\r\n";
 
-struct Imported {
-  int status = -1;
-  std::string out, err, workFile, report;
-};
+using core::test::Imported;
 
 Imported Import(const std::string& csv, std::vector<const char*> extra = {}, const std::string& work = HeaderRecord(0)) {
-  platform::MemoryFiles files;
-  if (!work.empty()) files.Contents(Place::kCurrentDirectory, "MOV.REI") = work;
-  files.Contents(Place::kCurrentDirectory, "nomina.csv") = csv;
-  core::FileCommandHost host{
-      .folder = files,
-      .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },
-      .today = {28, 1, 1996}};
-  std::vector<const char*> arguments = {"peldrano", "--importar", "nomina.csv"};
-  arguments.insert(arguments.end(), extra.begin(), extra.end());
-  Imported run;
-  run.status = core::RunFileCommand(arguments, ReentryProfile(), host).value_or(-1);
-  run.out = host.out;
-  run.err = host.err;
-  if (files.Has(Place::kCurrentDirectory, "MOV.REI")) run.workFile = files.Contents(Place::kCurrentDirectory, "MOV.REI");
-  if (files.Has(Place::kCurrentDirectory, "nomina.informe.txt"))
-    run.report = files.Contents(Place::kCurrentDirectory, "nomina.informe.txt");
-  return run;
+  return core::test::RunImport(ReentryProfile(), work, csv, std::move(extra));
 }
 
 TEST(PeldranoImport, TheDaysRowsGiveTheRecordsTypingThemGives) {

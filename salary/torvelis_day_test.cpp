@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/day_run.h"
+#include "core/test_import.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
 #include "salary/expected_listing.h"
@@ -235,6 +236,27 @@ TEST_F(TorvelisDay, ListingPrintsThePageHeaderTheThreeNoticesAndTheTotal) {
   EXPECT_EQ(s.rows[1], Row({{25, "OPCION 3 : IMPRESION HACIA PAPEL"}})) << s.dump;
   EXPECT_EQ(s.diskette, kDiskette) << "the listing writes nothing";
   EXPECT_EQ(day_->atEnd.paper, kPaper);
+}
+
+// The day's notices from a payroll's table, Windows-1252 with semicolons as a
+// Spanish Excel saves it, give the records typing them gives.
+TEST(TorvelisImport, TheDaysNoticesFromATableGiveTheTypedRecords) {
+  const std::string csv =
+      "NSS;DIGITO;CLAVE_POBLACIONAL;PATERNO;MATERNO;NOMBRE;CLAVE_TRABAJADOR;SALARIO;TIPO_TRABAJADOR;TIPO_SALARIO;"
+      "TIPO_PAGO;FECHA\r\n"
+      "4185790123;9;MAPR750612HDFRRS03;Herrera;Nu\xF1" "ez;Rosa Mar\xED" "a;B-12;1234,50;1;0;3;15/01/1996\r\n"
+      "24680135795;;;ORTIZ;;LUIS;;85;2;1;0;20011996\r\n"
+      "12345678903;;GOLA800229MDFRPN07;L\xD3PEZ;D\xCD" "AZ;ANA;0042;2.5;3;2;6;22011996\r\n";
+  core::test::Imported run = core::test::RunImport(SalaryProfile(), HeaderRecord(0), csv);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.workFile, HeaderRecord(3) + kHerreraRecord + kOrtizRecord + kLopezRecord);
+  // TORVELIS has no UMF: a table that carries one names the columns it takes.
+  core::test::Imported umf = core::test::RunImport(SalaryProfile(), HeaderRecord(0), "nss;umf\r\n1;2\r\n");
+  EXPECT_EQ(umf.status, 1);
+  EXPECT_NE(umf.err.find("columna desconocida 'umf' (se esperan: nss, digito, clave_poblacional, paterno, materno, "
+                         "nombre, clave_trabajador, salario, tipo_trabajador, tipo_salario, tipo_pago, fecha)"),
+            std::string::npos)
+      << umf.err;
 }
 
 }  // namespace

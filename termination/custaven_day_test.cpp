@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/test_import.h"
 #include "core/test_program_run.h"
 #include "platform/cp437.h"
 #include "termination/profile.h"
@@ -186,6 +187,27 @@ TEST_F(CustavenDay, ListingPrintsThePageHeaderTheTwoNoticesAndTheTotal) {
   EXPECT_SHOWN(s, 17, 32, "FINAL DE IMPRESION");
   EXPECT_EQ(Lines(After(kListingDone).files[kDisketteFile]), kDiskette) << "the listing writes nothing";
   EXPECT_EQ(WorkRecords(kListingDone), (RecordList{HeaderRecord(2), kMartinez.Record(), kRuizCorrected.Record()}));
+}
+
+// The day's notices from a payroll's table in UTF-8 with its mark: the records
+// typing them gives; CUSTAVEN's cause is a column, and it has no salary.
+TEST(CustavenImport, TheDaysNoticesFromATableGiveTheTypedRecords) {
+  const std::string csv =
+      "\xEF\xBB\xBFnss,digito,paterno,materno,nombre,causa,fecha,clave_trabajador\n"
+      "4185790123,9,Mart\xC3\xADnez,Pe\xC3\xB1" "a,Jos\xC3\xA9 Luis,2,26/01/1996,a-17\n"
+      "2468013579,5,GOMEZ,LARA,ANA,4,,\n"
+      "12345678903,,RUIZ,,PEDRO,6,22011996,0042\n";
+  core::test::Imported run =
+      core::test::RunImport(TerminationProfile(), HeaderRecord(0), csv, {"--fecha", "26011996"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.workFile, HeaderRecord(3) + kMartinez.Record() + kGomez.Record() + kRuiz.Record());
+  core::test::Imported cause = core::test::RunImport(
+      TerminationProfile(), HeaderRecord(0),
+      "nss,digito,paterno,nombre,causa,fecha\n4185790123,9,MARTINEZ,JOSE,7,26011996\n");
+  EXPECT_EQ(cause.status, 1);
+  EXPECT_NE(cause.out.find("columna causa, valor '7': ERROR : Causa de la baja invalida, anote nuevamente."),
+            std::string::npos)
+      << cause.out;
 }
 
 }  // namespace
