@@ -7,7 +7,9 @@
 // child process, so its peak memory is its own: the figure for 1,000 notices
 // beside the one for 32,767 shows whether memory grows with the notice count.
 // The listing is also made to a printer that only counts its bytes, which
-// shows what of its time is formatting and what the printer's writes.
+// shows what of its time is formatting and what the printer's writes. And the
+// same notices are imported from a CSV table into an empty capture, every row
+// checked and appended, beside option 2 on them.
 //
 // On a shared machine one run of each swings too much to compare, so the
 // large case runs seven times, each in a fresh folder with fresh files, and
@@ -25,11 +27,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fields/check_digits.h"
 #include "core/diskette_file.h"
+#include "core/file_commands.h"
+#include "core/notice_screen.h"
 #include "core/printing.h"
 #include "core/test_employer.h"
 #include "platform/device_codes.h"
@@ -283,12 +289,63 @@ struct Figures {
   // The export, call by call, and what is left between the calls: the lines
   // built from the work file while writing, the fingerprints compared after.
   double workReadMs, buildMs, writeMs, syncAMs, readBackMs, compareMs, renameMs, syncFolderMs, otherMs;
+  double importMs;
   // The copies of the same bytes, each with its flush.
   double copyDisk, copyDiskFlush, copyWork, copyWorkFlush, copyPaper, copyPaperFlush;
 };
 
 double Between(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The notices as a payroll's table would give them: one column per field of
+// the program, the salary in pesos.
+std::string TableOf(const Program& program, int notices) {
+  const core::NoticeScreen& screen = *program.profile.noticeScreen;
+  std::string csv;
+  for (const core::NoticeColumn& c : screen.columns) csv += std::string(csv.empty() ? "" : ";") + std::string(c.name);
+  csv += "\r\n";
+  for (int i = 1; i <= notices; ++i) {
+    const core::Record r = program.notice(i);
+    bool first = true;
+    for (const core::NoticeColumn& c : screen.columns) {
+      std::string cell = r.Field(c.stored.offset, c.stored.length);
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      if (c.form == core::CellForm::kPesos) cell = cell.substr(0, 4) + "." + cell.substr(4);
+      csv += (first ? "" : ";") + cell;
+      first = false;
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+// --importar of the same notices into a work file that holds only its header.
+double ImportTable(const std::string& folder, const Program& program, int notices) {
+  std::filesystem::create_directories(folder);
+  WriteWorkFile(folder + "/" + program.profile.workFile, program, 0);
+  {
+    const std::string csv = TableOf(program, notices);
+    FILE* f = std::fopen((folder + "/nomina.csv").c_str(), "wb");
+    std::fwrite(csv.data(), 1, csv.size(), f);
+    std::fclose(f);
+  }
+  platform::LinuxFiles files(folder, folder);
+  core::FileCommandHost host{
+      .folder = files,
+      .filesIn = [](const std::string& d) { return std::make_unique<platform::LinuxFiles>(d, d); },
+      .today = {28, 1, 1996}};
+  const std::string table = folder + "/nomina.csv";
+  const char* arguments[] = {"bench", "--importar", table.c_str()};
+  auto start = Clock::now();
+  std::optional<int> status = core::RunFileCommand(arguments, program.profile, host);
+  double ms = Since(start);
+  if (status != 0 || std::filesystem::file_size(folder + "/" + program.profile.workFile) !=
+                         static_cast<uintmax_t>(notices + 1) * core::kRecordLength) {
+    std::fprintf(stderr, "the import did not take every row:\n%s%s", host.out.c_str(), host.err.c_str());
+    std::exit(1);
+  }
+  return ms;
 }
 
 Figures RunOptions(const std::string& folder, const Program& program, int notices) {
@@ -340,6 +397,7 @@ Figures RunOptions(const std::string& folder, const Program& program, int notice
   f.listingMs = Between(keys.waits.at(first + 2), keys.waits.at(first + 3));
   f.listingEndJobMs = printer.endJobMs;
   workFile.Close();
+  f.importMs = ImportTable(folder + "/import", program, notices);
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   f.peakKiB = usage.ru_maxrss;
@@ -439,6 +497,9 @@ void Report(const Program& program, const Figures& small, const std::vector<Figu
   Row("  of which end of job", rounds, [](F f) { return f.listingEndJobMs; });
   Row("  copy of the listing with its flush", rounds, [](F f) { return f.copyPaper + f.copyPaperFlush; });
   Row("option 3, the same listing, bytes only counted", rounds, [](F f) { return f.listingCountedMs; });
+  Row("import of the same notices from a CSV table", rounds, [](F f) { return f.importMs; });
+  Row("  times option 2 (writing and rebuild)", rounds, [](F f) { return f.importMs / (f.exportMs + f.rebuildMs); },
+      "x ");
   std::printf("  times a copy with its flush, each round against its own copy:\n");
   Row("  option 2 writing", rounds, [](F f) { return Times(f.exportMs, f.copyDisk, f.copyDiskFlush); }, "x ");
   Row("  option 2 rebuild", rounds, [](F f) { return Times(f.rebuildMs, f.copyWork, f.copyWorkFlush); }, "x ");

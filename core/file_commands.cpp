@@ -202,7 +202,18 @@ Arguments Parse(std::span<const char* const> arguments) {
   return a;
 }
 
+// A table dragged onto a program's icon arrives as its one argument.
+bool IsDroppedTable(std::span<const char* const> arguments) {
+  if (arguments.size() != 2 || arguments[1] == nullptr) return false;
+  std::string_view arg = arguments[1];
+  if (arg.size() < 5 || arg[0] == '-') return false;
+  std::string end(arg.substr(arg.size() - 4));
+  for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return end == ".csv";
+}
+
 bool IsFileCommand(std::span<const char* const> arguments) {
+  if (IsDroppedTable(arguments)) return true;
   for (size_t i = 1; i < arguments.size(); ++i) {
     std::string_view arg = arguments[i] == nullptr ? "" : arguments[i];
     if (arg == "--importar" || arg == "--revisar-disquete" || arg == "--revisar") return true;
@@ -361,7 +372,8 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
 std::optional<int> RunFileCommand(std::span<const char* const> arguments, const ProgramProfile& profile,
                                   FileCommandHost& host) {
   if (!IsFileCommand(arguments)) return std::nullopt;
-  Arguments a = Parse(arguments);
+  const char* dropped[] = {arguments[0], "--importar", IsDroppedTable(arguments) ? arguments[1] : nullptr};
+  Arguments a = IsDroppedTable(arguments) ? Parse(dropped) : Parse(arguments);
   if (!a.error.empty()) {
     host.err += a.error + "\n";
     return kBadArgument;

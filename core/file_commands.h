@@ -4,6 +4,7 @@
 //       the payroll's rows checked as typed notices and, when every row
 //       passes and --revisar is not given, appended to the work file of the
 //       folder; --informe also writes the full report beside the CSV.
+//   ARCHIVO.csv alone (a table dragged onto the program's icon) is --importar.
 //   --revisar-disquete [ARCHIVO]
 //       the program's diskette file (drive A's by default) checked as the
 //       institute reads it; nothing is written.

@@ -24,6 +24,16 @@ inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const Prog
   std::fputs(host.out.c_str(), stdout);
   std::fputs(host.err.c_str(), stderr);
   if (std::fflush(stdout) != 0) return 1;
+#ifdef _WIN32
+  // A table dropped on the icon opens a console of its own, which would close
+  // with the answer in it: it stays until a key is pressed.
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) {
+    std::fputs("Oprima ENTER para cerrar.\n", stdout);
+    std::fflush(stdout);
+    std::getchar();
+  }
+#endif
   return status;
 }
 
