@@ -101,8 +101,10 @@ char SeparatorOf(std::string_view text) {
 
 class Parser {
  public:
-  Parser(std::string_view text, char separator, const CsvLimits& limits, CsvTable& table, CsvRefusal& refusal)
-      : text_(text), separator_(separator), limits_(limits), table_(table), refusal_(refusal) {}
+  Parser(std::string_view text, char separator, const CsvLimits& limits, const CsvRowSink& take, CsvRefusal& refusal)
+      : text_(text), separator_(separator), limits_(limits), take_(take), refusal_(refusal) {}
+
+  size_t Rows() const { return rows_; }
 
   bool Run() {
     row_.line = 1;
@@ -140,11 +142,12 @@ class Parser {
     bool empty = true;
     for (const std::string& c : row_.cells) empty = empty && c.find_first_not_of(" \t") == std::string::npos;
     if (!empty) {
-      if (table_.rows.size() >= limits_.mostRows) {
+      if (rows_ >= limits_.mostRows) {
         line_ = row_.line;
         return Refuse("el archivo tiene mas filas de las que caben en un archivo de trabajo (32,767)");
       }
-      table_.rows.push_back(std::move(row_));
+      ++rows_;
+      if (!take_(std::move(row_))) return Refuse("");
     }
     row_ = {};
     return true;
@@ -211,7 +214,8 @@ class Parser {
   std::string_view text_;
   char separator_;
   const CsvLimits& limits_;
-  CsvTable& table_;
+  const CsvRowSink& take_;
+  size_t rows_ = 0;
   CsvRefusal& refusal_;
   size_t at_ = 0;
   int line_ = 1;
@@ -221,38 +225,53 @@ class Parser {
 
 }  // namespace
 
-std::optional<CsvTable> ReadCsv(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits) {
-  CsvTable table;
+bool ReadCsvRows(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
+                 const CsvRowSink& take) {
   refusal = {};
+  format = {};
   if (bytes.substr(0, kMark.size()) == kMark) {
-    table.encoding = CsvEncoding::kUtf8WithMark;
+    format.encoding = CsvEncoding::kUtf8WithMark;
     bytes.remove_prefix(kMark.size());
   }
   if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     refusal = {0, "el archivo esta vacio"};
-    return std::nullopt;
+    return false;
   }
   if (size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
     refusal = {LineOf(bytes, zero), "un byte nulo: no es un archivo de texto"};
-    return std::nullopt;
+    return false;
   }
   std::string converted;
   std::string_view text = bytes;
   if (!IsUtf8(bytes)) {
-    if (table.encoding == CsvEncoding::kUtf8WithMark) {
+    if (format.encoding == CsvEncoding::kUtf8WithMark) {
       refusal = {0, "el archivo dice ser UTF-8 pero no lo es"};
-      return std::nullopt;
+      return false;
     }
-    table.encoding = CsvEncoding::kWindows1252;
-    if (!From1252(bytes, converted, refusal)) return std::nullopt;
+    format.encoding = CsvEncoding::kWindows1252;
+    if (!From1252(bytes, converted, refusal)) return false;
     text = converted;
   }
-  table.separator = SeparatorOf(text);
-  if (!Parser(text, table.separator, limits, table, refusal).Run()) return std::nullopt;
-  if (table.rows.empty()) {
+  format.separator = SeparatorOf(text);
+  Parser parser(text, format.separator, limits, take, refusal);
+  if (!parser.Run()) return false;
+  if (parser.Rows() == 0) {
     refusal = {0, "el archivo esta vacio"};
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+std::optional<CsvTable> ReadCsv(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits) {
+  CsvTable table;
+  CsvFormat format;
+  if (!ReadCsvRows(bytes, refusal, limits, format, [&](CsvRow&& row) {
+        table.rows.push_back(std::move(row));
+        return true;
+      }))
+    return std::nullopt;
+  table.encoding = format.encoding;
+  table.separator = format.separator;
   return table;
 }
 

@@ -12,6 +12,7 @@
 // is used. Its limits keep a hostile file from taking the memory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,21 @@ struct CsvRefusal {
   int line = 0;         // 0: the file as a whole
   std::string message;  // Spanish, UTF-8, one line
 };
+
+struct CsvFormat {
+  CsvEncoding encoding = CsvEncoding::kUtf8;
+  char separator = ',';
+};
+
+// Takes each row as it is read, the header first; false stops the reading
+// (ReadCsvRows then returns false with an empty refusal message).
+using CsvRowSink = std::function<bool(CsvRow&&)>;
+
+// The rows one at a time, so that a large table is never held whole; false,
+// with `refusal` set, when the file cannot be read (rows already taken were
+// read before the fault was met).
+bool ReadCsvRows(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
+                 const CsvRowSink& take);
 
 // The table, or why it cannot be read; `refusal` is set exactly when the
 // answer is nullopt.

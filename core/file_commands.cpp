@@ -282,14 +282,6 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     host.err += a.path + ": demasiado grande (mas de 64 MB); no se agrego ningun aviso\n";
     return kRefused;
   }
-  CsvRefusal csvRefusal;
-  std::optional<CsvTable> table = ReadCsv(bytes, csvRefusal);
-  if (!table) {
-    host.err += a.path + (csvRefusal.line > 0 ? ", linea " + std::to_string(csvRefusal.line) : "") + ": " +
-                csvRefusal.message + "; no se agrego ningun aviso\n";
-    return kRefused;
-  }
-
   Machine m(host.folder, host.today);
   console::Console con(m.machine.screen, m.machine.keyboard);
   recovery::Recovery recovery(con, m.machine, profile.termination);
@@ -314,11 +306,30 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       while (reader.Next(notice))
         if (!IsDeleted(notice)) inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength));
     }
-    ImportPlan plan = PlanImport(*table, *screen, inputs);
+    // The rows are checked as they are read: the table is never held whole.
+    ImportPlanner planner(*screen, inputs);
+    CsvRefusal csvRefusal;
+    CsvFormat format;
+    int headerLine = 0;
+    const bool read = ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
+      if (headerLine == 0) {
+        headerLine = row.line;
+        return planner.Header(row);
+      }
+      planner.Row(row);
+      return true;
+    });
+    ImportPlan plan = planner.Finish();
     std::string report;
     if (!plan.tableRefusal.empty()) {
-      host.err += a.path + ", linea " + std::to_string(table->rows.front().line) + ": " + plan.tableRefusal +
+      host.err += a.path + ", linea " + std::to_string(headerLine) + ": " + plan.tableRefusal +
                   "; no se agrego ningun aviso\n";
+      workFile.Close();
+      return kRefused;
+    }
+    if (!read) {
+      host.err += a.path + (csvRefusal.line > 0 ? ", linea " + std::to_string(csvRefusal.line) : "") + ": " +
+                  csvRefusal.message + "; no se agrego ningun aviso\n";
       workFile.Close();
       return kRefused;
     }

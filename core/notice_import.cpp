@@ -69,12 +69,17 @@ std::string ExpectedColumns(const NoticeScreen& screen) {
   return names;
 }
 
-ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs) {
-  ImportPlan plan;
-  const CsvRow& header = table.rows.front();
+ImportPlanner::ImportPlanner(const NoticeScreen& screen, const ImportInputs& inputs)
+    : screen_(screen), inputs_(inputs) {}
+
+bool ImportPlanner::Header(const CsvRow& header) {
+  const NoticeScreen& screen = screen_;
+  const ImportInputs& inputs = inputs_;
+  ImportPlan& plan = plan_;
+  std::vector<int>& cellOf = cellOf_;
+  headerCells_ = header.cells.size();
   const std::string expected = " (se esperan: " + ExpectedColumns(screen) + ")";
-  // Which cell of a row each column takes; -1 for a column left out.
-  std::vector<int> cellOf(screen.columns.size(), -1);
+  cellOf.assign(screen.columns.size(), -1);
   for (size_t cell = 0; cell < header.cells.size(); ++cell) {
     const std::string key = ColumnKey(header.cells[cell]);
     size_t found = screen.columns.size();
@@ -82,11 +87,11 @@ ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const I
       if (screen.columns[c].name == key) found = c;
     if (found == screen.columns.size()) {
       plan.tableRefusal = "columna desconocida '" + header.cells[cell] + "'" + expected;
-      return plan;
+      return false;
     }
     if (cellOf[found] >= 0) {
       plan.tableRefusal = "la columna '" + key + "' esta dos veces" + expected;
-      return plan;
+      return false;
     }
     cellOf[found] = static_cast<int>(cell);
   }
@@ -94,18 +99,24 @@ ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const I
     if (cellOf[c] < 0 && !screen.columns[c].mayBeLeftOut &&
         !(screen.columns[c].form == CellForm::kDate && !inputs.commonDate.empty())) {
       plan.tableRefusal = "falta la columna '" + std::string(screen.columns[c].name) + "'" + expected;
-      return plan;
+      return false;
     }
+  return true;
+}
 
-  std::map<std::string, int> seen;  // social security number -> the line that has it
-  for (size_t r = 1; r < table.rows.size(); ++r) {
-    const CsvRow& row = table.rows[r];
-    ++plan.rows;
-    if (row.cells.size() != header.cells.size()) {
+void ImportPlanner::Row(const CsvRow& row) {
+  const NoticeScreen& screen = screen_;
+  const ImportInputs& inputs = inputs_;
+  ImportPlan& plan = plan_;
+  const std::vector<int>& cellOf = cellOf_;
+  std::map<std::string, int>& seen = seen_;
+  ++plan.rows;
+  {
+    if (row.cells.size() != headerCells_) {
       plan.refused.push_back({row.line, "", "",
                               "la fila tiene " + std::to_string(row.cells.size()) + " campos y el encabezado " +
-                                  std::to_string(header.cells.size())});
-      continue;
+                                  std::to_string(headerCells_)});
+      return;
     }
     Record notice;
     for (const NoticeConstant& constant : screen.constants) notice.Set(constant.at.offset, constant.at.length, constant.text);
@@ -162,29 +173,40 @@ ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const I
       notice.Set(column.stored.offset, column.stored.length, verdict.stored);
       if (column.rule == fields::SocialSecurityNumberRule) number = verdict.stored;
     }
-    if (rowRefused) continue;
+    if (rowRefused) return;
     const std::string nss(screen.columns.front().name);
     if (auto [at, fresh] = seen.emplace(number, row.line); !fresh) {
       plan.refused.push_back({row.line, nss, number, "el mismo numero de seguridad social que la linea " +
                                                           std::to_string(at->second) + " (importado dos veces?)"});
-      continue;
+      return;
     }
     if (inputs.liveNumbers.count(number) != 0) {
       plan.refused.push_back({row.line, nss, number, "ese numero de seguridad social ya tiene un aviso en el "
                                                      "archivo de trabajo (importado dos veces?)"});
-      continue;
+      return;
     }
     // The same check option 2 makes before it writes: a notice taken here is
     // one the diskette file will take.
     if (std::optional<NoticeFault> fault = FirstFault(screen, notice, inputs.today)) {
       plan.refused.push_back({row.line, fault->column ? std::string(fault->column->name) : "", Utf8(fault->value),
                               Utf8(fault->message)});
-      continue;
+      return;
     }
-    plan.notices.push_back(std::move(notice));
+    // Once a row is refused nothing will be written: the notices are not kept.
+    if (plan.refused.empty()) plan.notices.push_back(std::move(notice));
   }
-  if (!plan.refused.empty()) plan.notices.clear();
-  return plan;
+}
+
+ImportPlan ImportPlanner::Finish() {
+  if (!plan_.refused.empty()) plan_.notices.clear();
+  return std::move(plan_);
+}
+
+ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs) {
+  ImportPlanner planner(screen, inputs);
+  if (planner.Header(table.rows.front()))
+    for (size_t r = 1; r < table.rows.size(); ++r) planner.Row(table.rows[r]);
+  return planner.Finish();
 }
 
 }  // namespace core

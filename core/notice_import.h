@@ -5,6 +5,7 @@
 // was refused.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,6 +43,26 @@ struct ImportInputs {
 
 // The expected column names of the program, in the order a row is read.
 std::string ExpectedColumns(const NoticeScreen& screen);
+
+// The plan made a row at a time, so that the table is never held whole: the
+// header first (false, with plan.tableRefusal, when the table cannot be
+// taken), then each row.
+class ImportPlanner {
+ public:
+  ImportPlanner(const NoticeScreen& screen, const ImportInputs& inputs);
+  bool Header(const CsvRow& header);
+  void Row(const CsvRow& row);
+  const ImportPlan& Plan() const { return plan_; }
+  ImportPlan Finish();
+
+ private:
+  const NoticeScreen& screen_;
+  const ImportInputs& inputs_;
+  ImportPlan plan_;
+  std::vector<int> cellOf_;  // the cell each column takes; -1 for one left out
+  size_t headerCells_ = 0;
+  std::map<std::string, int> seen_;  // social security number -> the line that has it
+};
 
 ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs);
 
