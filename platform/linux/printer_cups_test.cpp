@@ -12,6 +12,7 @@
 #include "platform/device_codes.h"
 #include "platform/linux/printer.h"
 #include "platform/linux/printer_pdf.h"
+#include "platform/linux/printer_sinks.h"
 #include "platform/linux/printer_test_cups.h"
 #include "platform/linux/test_folders.h"
 
@@ -187,17 +188,52 @@ TEST(MakePrinterFor, TheFormOfTheValuePicksTheSink) {
     const char* value;
     const char* sink;
   } cases[] = {
-      {"lp:OFICINA", "cups"}, {"lp:", "cups"}, {"lp-raw:OFICINA", "cups"}, {"/tmp/LISTADO.pdf", "pdf"},
+      {"lp:OFICINA", "queue"}, {"lp:", "queue"}, {"lp-raw:OFICINA", "raw queue"}, {"/tmp/LISTADO.pdf", "pdf"},
       {"LISTADO.PDF", "pdf"}, {"LPT1.PRN", "file"}, {".pdf", "file"}, {"/dev/usb/lp0", "file"},
       {"lpraw:X", "file"},
   };
   for (const auto& c : cases) {
     std::unique_ptr<Printer> printer = MakePrinterFor(c.value);
-    std::string sink = dynamic_cast<CupsPrinter*>(printer.get())    ? "cups"
-                       : dynamic_cast<PdfPrinter*>(printer.get())  ? "pdf"
-                       : dynamic_cast<FilePrinter*>(printer.get()) ? "file"
-                                                                   : "?";
+    auto* loaded = dynamic_cast<ModulePrinter*>(printer.get());
+    std::string sink = loaded == nullptr                          ? (dynamic_cast<FilePrinter*>(printer.get()) ? "file" : "?")
+                       : loaded->kind() == SinkKind::kQueue    ? "queue"
+                       : loaded->kind() == SinkKind::kRawQueue ? "raw queue"
+                                                               : "pdf";
     EXPECT_EQ(sink, c.sink) << c.value;
+    // Nothing of the printing libraries is loaded before a job needs them.
+    if (loaded != nullptr) {
+      EXPECT_FALSE(loaded->loaded()) << c.value;
+    }
+  }
+}
+
+TEST(ModulePrinter, LoadsTheSinkAtTheFirstJobAndPrintsThroughIt) {
+  ScratchFolder folder;
+  std::string pdf = folder.Sub("LISTADO.pdf");
+  std::unique_ptr<Printer> printer = MakePrinterFor(pdf);
+  auto& loaded = dynamic_cast<ModulePrinter&>(*printer);
+  ASSERT_EQ(PrintJob(*printer, kListing), kOk) << printer->FailureReason();
+  EXPECT_TRUE(loaded.loaded());
+  std::ifstream in(pdf, std::ios::binary);
+  std::string start(5, '\0');
+  in.read(start.data(), 5);
+  EXPECT_EQ(start, "%PDF-");
+}
+
+// A module that is missing or broken leaves the listing to be retried, with
+// the loader's words for the operator.
+TEST(ModulePrinter, AModuleThatCannotBeLoadedIsAPrinterAtFaultWithTheLoadersWords) {
+  ScratchFolder folder;
+  std::string broken = folder.Sub("impresion.so");
+  std::ofstream(broken) << "not a module";
+  for (const std::string& path : {folder.Sub("missing.so"), broken}) {
+    ModulePrinter printer(SinkKind::kPdf, folder.Sub("LISTADO.pdf"), "LISTADO", path);
+    EXPECT_EQ(printer.BeginJob(), kDeviceFault) << path;
+    EXPECT_FALSE(printer.FailureReason().empty()) << path;
+    EXPECT_LE(printer.FailureReason().size(), 80u) << path;
+    EXPECT_EQ(printer.Write("LINE\r\n"), kDeviceFault) << path;
+    EXPECT_EQ(printer.EndJob(), kDeviceFault) << path;
+    EXPECT_FALSE(printer.loaded()) << path;
   }
 }
 
