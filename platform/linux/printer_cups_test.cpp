@@ -186,6 +186,20 @@ TEST(CupsPrinter, APrinterThatDoesNotAnswerTimesOutWithinTheWaitAndTheRetryPrint
   ::unsetenv("LPT1_WAIT");
 }
 
+// A printer whose reasons say it cannot be reached is not waited for.
+TEST(CupsPrinter, APrinterReportedOfflineIsATimeOutWithoutTheWholeWait) {
+  START_CUPS_OR_SKIP(cups);
+  ::setenv("LPT1_WAIT", "60", 1);
+  ASSERT_TRUE(cups.Admin("lpadmin -p Q -E -v offline:/"));
+  CupsPrinter printer("Q", false, "LISTADO");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(PrintJob(printer, kListing), kDeviceTimeout);
+  EXPECT_LT(Since(start), 20.0);
+  EXPECT_EQ(printer.FailureReason(), "Q: La impresora esta apagada.");
+  EXPECT_EQ(cups.ActiveJobs("Q"), 0) << "the job that did not print is cancelled";
+  ::unsetenv("LPT1_WAIT");
+}
+
 // Things done to the job or its queue from outside while it waits for the
 // printer: each is a printer failure with the server's words, never a listing
 // reported printed, and the retry prints it once.

@@ -132,7 +132,15 @@ class PrivateCups {
           "echo 'INFO: Connected to printer.' >&2\n"
           "if [ -n \"$6\" ]; then cat \"$6\" >&3; else cat >&3; fi\n"
           "exec 3>&-\n");
-    for (const char* backend : {"capture", "nopaper", "slowcapture", "socket"}) {
+    // A network printer that the backend finds switched off: the queue's
+    // reasons say it is offline while the backend keeps trying.
+    Write(folder_.Sub("bin/backend/offline"),
+          "#!/bin/sh\n"
+          "[ $# -eq 0 ] && { echo 'network offline \"Unknown\" \"Offline\"'; exit 0; }\n"
+          "echo 'STATE: +offline-report' >&2\n"
+          "echo 'WARNING: La impresora esta apagada.' >&2\n"
+          "sleep 120\n");
+    for (const char* backend : {"capture", "nopaper", "slowcapture", "socket", "offline"}) {
       std::filesystem::permissions(folder_.Sub(std::string("bin/backend/") + backend),
                                    std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
