@@ -34,7 +34,7 @@ done
 [ -f "$root/usr/share/applications/veltram.desktop" ] || fail "desktop entry missing"
 grep -qx "Exec=veltram" "$root/usr/share/applications/veltram.desktop" || fail "desktop entry does not start veltram"
 grep -qx "Terminal=true" "$root/usr/share/applications/veltram.desktop" || fail "desktop entry needs a terminal"
-[ -f "$root/usr/lib/captura-avisos/impresion.so" ] || fail "the printing module is missing"
+[ -f "$root/usr/lib/captura-avisos/modulos/impresion.so" ] || fail "the printing module is missing"
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/' -e '^./usr/share/man/man1/' \
   -e '^./usr/share/applications/' -e '^./usr/lib/captura-avisos/' || true)
 [ -z "$unexpected" ] || fail "files that do not belong in the package: $unexpected"

@@ -224,8 +224,11 @@ TEST(CupsPrinter, AJobEndedFromOutsideIsAPrinterFailureAndTheRetryPrintsOnce) {
     int port = ClosedPort();
     ASSERT_TRUE(cups.AddSocketQueue("Q", port)) << c.what;
     CupsPrinter printer("Q", false, "LISTADO");
+    // Once the job is on the server and its printer is being tried.
     std::thread outside([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      for (int tries = 0; tries < 200 && cups.ActiveJobs("Q") == 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
       cups.Admin(c.deed);
     });
     auto start = std::chrono::steady_clock::now();

@@ -20,9 +20,9 @@ inline constexpr const char* kSinkEntryPoint = "MakePrinterSinkV1";
 using SinkMaker = Printer* (*)(SinkKind kind, const char* target, const char* title);
 
 // Where the module is, from the folder of the running program: the programs'
-// folder is bin/, the module's lib/captura-avisos/ beside it, in the build
+// folder is bin/, the module's lib/captura-avisos/modulos/ beside it, in the build
 // tree and when installed alike.
-inline constexpr const char* kSinkModule = "../lib/captura-avisos/impresion.so";
+inline constexpr const char* kSinkModule = "../lib/captura-avisos/modulos/impresion.so";
 
 // A sink of the module, made the first time a job needs it. A module that
 // cannot be loaded is a printer at fault (25) with the loader's words, so the
