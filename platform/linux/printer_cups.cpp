@@ -40,17 +40,23 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { 
 
 int GiveUp(http_t*, void*) { return 0; }
 
-bool HasReason(const std::string& reasons, std::string_view keyword) {
+// Whether one of the comma-separated keywords passes `test`.
+template <class Test>
+bool AnyReason(const std::string& reasons, Test test) {
   size_t from = 0;
   while (from <= reasons.size()) {
     size_t comma = reasons.find(',', from);
     std::string_view word = std::string_view(reasons).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    // "media-empty-error" and "media-empty-warning" are the same state.
-    if (word.starts_with(keyword)) return true;
+    if (test(word)) return true;
     if (comma == std::string::npos) break;
     from = comma + 1;
   }
   return false;
+}
+
+bool HasReason(const std::string& reasons, std::string_view keyword) {
+  // "media-empty-error" and "media-empty-warning" are the same state.
+  return AnyReason(reasons, [&](std::string_view word) { return word.starts_with(keyword); });
 }
 
 // The codes of failures met while talking to the server: one that cannot be
@@ -204,24 +210,19 @@ bool Unreachable(const QueueState& queue) {
 // The printer is taking a job: it is processing, connected to its device,
 // and no reason says it has stopped printing (a jam, an open door).
 bool DeviceTakesData(const QueueState& queue) {
-  if (queue.state != kProcessing || HasReason(queue.reasons, "connecting-to-device")) return false;
-  size_t from = 0;
-  while (from <= queue.reasons.size()) {
-    size_t comma = queue.reasons.find(',', from);
-    std::string_view word = std::string_view(queue.reasons).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    if (word.ends_with("-error")) return false;
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  return true;
+  return queue.state == kProcessing && !HasReason(queue.reasons, "connecting-to-device") &&
+         !AnyReason(queue.reasons, [](std::string_view word) { return word.ends_with("-error"); });
 }
 
 // The server has the job; it is printed once the printer has taken it whole.
 // While the printer takes data the wait goes on; while it cannot (its device
 // does not answer, the job is held or queued behind nothing) the wait has a
-// bound. A job that does not print is cancelled, so that the retry, which
-// sends the listing again, prints it once.
-int FollowJob(Server& server, int job, std::string& words) {
+// bound. A printer that says it cannot be reached ends the wait at once,
+// unless it said so before the job was sent (`unreachableBefore`): a reason
+// left over from an earlier job must not fail a printer switched on since.
+// A job that does not print is cancelled, so that the retry, which sends the
+// listing again, prints it once.
+int FollowJob(Server& server, int job, bool unreachableBefore, std::string& words) {
   using Clock = std::chrono::steady_clock;
   const auto bound = std::chrono::seconds(JobWaitSeconds());
   auto deadline = Clock::now() + bound;
@@ -243,7 +244,7 @@ int FollowJob(Server& server, int job, std::string& words) {
     // A queue removed under the job takes the job with it.
     if (!ReadState(server, queue, words)) return giveUp(kDeviceTimeout, words);
     if (int code = QueueCode(queue)) return giveUp(code, QueueWords(queue));
-    if (Unreachable(queue)) return giveUp(kDeviceTimeout, QueueWords(queue));
+    if (Unreachable(queue) && !unreachableBefore) return giveUp(kDeviceTimeout, QueueWords(queue));
     if (DeviceTakesData(queue)) {
       deadline = Clock::now() + bound;
     } else if (Clock::now() >= deadline) {
@@ -390,7 +391,7 @@ int CupsPrinter::EndJob() {
   if (length_ > 0) {
     QueueState queue;
     if (int code = ReadQueue(queue)) return code;
-    if (int code = Send(raw_ || IsRawQueue(queue))) return code;
+    if (int code = Send(raw_ || IsRawQueue(queue), Unreachable(queue))) return code;
   }
   ::close(spool_);
   spool_ = -1;
@@ -398,7 +399,7 @@ int CupsPrinter::EndJob() {
   return kOk;
 }
 
-int CupsPrinter::Send(bool raw) {
+int CupsPrinter::Send(bool raw, bool unreachableBefore) {
   std::string bytes;
   if (int code = ReadSpool(bytes)) return code;
   const char* format = CUPS_FORMAT_RAW;
@@ -444,7 +445,7 @@ int CupsPrinter::Send(bool raw) {
     cupsCancelDestJob(server.http, server.dest, job);
     return ServerCode(status);
   }
-  if (int code = FollowJob(server, job, words)) {
+  if (int code = FollowJob(server, job, unreachableBefore, words)) {
     Fail(words);
     return code;
   }

@@ -64,7 +64,9 @@ class CupsPrinter : public Printer {
   int OpenSpool();
   // Fills in the queue's state, or returns the code with reason_ set.
   int ReadQueue(QueueState& queue);
-  int Send(bool raw);
+  // unreachableBefore: the queue said its printer could not be reached
+  // before the job was sent.
+  int Send(bool raw, bool unreachableBefore);
   int ReadSpool(std::string& bytes);
   void Fail(std::string_view words);
 

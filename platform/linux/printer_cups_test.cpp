@@ -197,6 +197,12 @@ TEST(CupsPrinter, APrinterReportedOfflineIsATimeOutWithoutTheWholeWait) {
   EXPECT_LT(Since(start), 20.0);
   EXPECT_EQ(printer.FailureReason(), "Q: La impresora esta apagada.");
   EXPECT_EQ(cups.ActiveJobs("Q"), 0) << "the job that did not print is cancelled";
+
+  // Switched on: what the queue said of the printer before does not end the
+  // retry's wait.
+  ASSERT_TRUE(cups.Admin("lpadmin -p Q -v slowcapture:" + cups.Device("Q")));
+  EXPECT_EQ(printer.EndJob(), kOk) << printer.FailureReason();
+  EXPECT_EQ(PrivateCups::Read(cups.Device("Q")), kListing);
   ::unsetenv("LPT1_WAIT");
 }
 
