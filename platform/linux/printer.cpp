@@ -103,7 +103,11 @@ SinkMaker LoadSinkMaker(const std::string& path, std::string& words) {
   void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     const char* error = ::dlerror();
-    words = error != nullptr ? error : "no se pudo cargar el modulo de impresion";
+    words = error != nullptr ? error : "no se pudo cargar";
+    // The loader names the whole path first; the file's name says enough
+    // and leaves room on the row for why.
+    if (words.starts_with(path)) words.erase(0, path.rfind('/') + 1);
+    words = "modulo de impresion " + words;
     return nullptr;
   }
   auto maker = reinterpret_cast<SinkMaker>(::dlsym(module, kSinkEntryPoint));

@@ -377,7 +377,8 @@ TEST(ModulePrinter, AModuleThatCannotBeLoadedIsAPrinterAtFaultWithTheLoadersWord
   for (const std::string& path : {folder.Sub("missing.so"), broken}) {
     ModulePrinter printer(SinkKind::kPdf, folder.Sub("LISTADO.pdf"), "LISTADO", path);
     EXPECT_EQ(printer.BeginJob(), kDeviceFault) << path;
-    EXPECT_FALSE(printer.FailureReason().empty()) << path;
+    std::string name = path.substr(path.rfind('/') + 1);
+    EXPECT_TRUE(printer.FailureReason().starts_with("modulo de impresion " + name + ": ")) << printer.FailureReason();
     EXPECT_LE(printer.FailureReason().size(), 80u) << path;
     EXPECT_EQ(printer.Write("LINE\r\n"), kDeviceFault) << path;
     EXPECT_EQ(printer.EndJob(), kDeviceFault) << path;
