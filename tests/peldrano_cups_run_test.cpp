@@ -4,6 +4,8 @@
 // is fixed the whole listing prints, once; "FINAL DE IMPRESION" comes only
 // once the printer has it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include "platform/linux/printer_test_cups.h"
 #include "tests/peldrano_clerk.h"
@@ -127,6 +129,31 @@ TEST(PeldranoCups, APrinterThatDoesNotAnswerIsAskedForWithinTheWaitAndThenPrints
   ASSERT_TRUE(clerk.AtMainMenu());
   EXPECT_EQ(cups.CompletedJobs("OFICINA"), 1);
   EXPECT_EQ(printer.Jobs().size(), 1u) << "printed once";
+}
+
+// Ended while it waits for a printer that does not answer: the program ends
+// as the signal asks, at once, the terminal given back, and the job that was
+// never printed does not come out later.
+TEST(PeldranoCups, EndedWhileWaitingForThePrinterItGivesTheTerminalBackAndLeavesNoJob) {
+  ASSERT_TRUE(std::filesystem::exists(ProgramPath("peldrano"))) << "build the programs first";
+  START_CUPS_OR_SKIP(cups);
+  ASSERT_TRUE(cups.AddSocketQueue("OFICINA", ClosedPort()));
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(),
+                StandardEnvironment({{"LPT1", "lp:OFICINA"}, {"LPT1_WAIT", "60"}, {"CUPS_SERVER", cups.Socket()},
+                                     {"HOME", cups.Home()}}));
+  Clerk clerk(t);
+  ASSERT_TRUE(CapturesAndExports(t, clerk));
+  ASSERT_TRUE(StartsListing(t, clerk));
+  ASSERT_TRUE(clerk.Sees(23, 1, "ESPERANDO A LA IMPRESORA ...")) << t.Dump();
+  ASSERT_TRUE(t.WaitFor([&] { return cups.ActiveJobs() == 1; }));
+  ::kill(t.pid(), SIGTERM);
+  std::optional<int> status = t.WaitForExit(5s);
+  ASSERT_TRUE(status.has_value()) << "still waiting for the printer" << t.Dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  EXPECT_TRUE(t.CookedMode());
+  EXPECT_TRUE(t.Received().ends_with(kGivenBack));
+  EXPECT_EQ(cups.ActiveJobs(), 0);
 }
 
 // A print server that takes the connection and never answers: the printer is

@@ -15,6 +15,7 @@
 #include "platform/device_codes.h"
 #include "platform/linux/errors.h"
 #include "platform/linux/printer_sinks.h"
+#include "platform/linux/tty_session.h"
 
 namespace platform {
 
@@ -127,7 +128,7 @@ int ModulePrinter::Load() {
   if (sink_ != nullptr) return kOk;
   std::string words;
   SinkMaker maker = LoadSinkMaker(modulePath_, words);
-  Printer* sink = maker != nullptr ? maker(kind_, target_.c_str(), title_.c_str()) : nullptr;
+  Printer* sink = maker != nullptr ? maker(kind_, target_.c_str(), title_.c_str(), TerminationRequested) : nullptr;
   if (sink == nullptr) {
     reason_ = Cp437(words);
     for (char& c : reason_) {

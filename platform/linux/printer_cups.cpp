@@ -222,7 +222,7 @@ bool DeviceTakesData(const QueueState& queue) {
 // left over from an earlier job must not fail a printer switched on since.
 // A job that does not print is cancelled, so that the retry, which sends the
 // listing again, prints it once.
-int FollowJob(Server& server, int job, bool unreachableBefore, std::string& words) {
+int FollowJob(Server& server, int job, bool unreachableBefore, bool (*stopRequested)(), std::string& words) {
   using Clock = std::chrono::steady_clock;
   const auto bound = std::chrono::seconds(JobWaitSeconds());
   auto deadline = Clock::now() + bound;
@@ -232,6 +232,10 @@ int FollowJob(Server& server, int job, bool unreachableBefore, std::string& word
     return code;
   };
   for (;;) {
+    // Ending, the program can no longer say what became of the job: as any
+    // job not reported printed, it is cancelled rather than left to come out
+    // later, unasked, beside the copy of the next run.
+    if (stopRequested != nullptr && stopRequested()) return giveUp(kDeviceTimeout, "el programa termina");
     JobState state;
     QueueState queue;
     if (!ReadJob(server, job, state, words)) return giveUp(kDeviceTimeout, words);
@@ -294,8 +298,8 @@ int QueueCode(const QueueState& queue) {
 
 bool IsRawQueue(const QueueState& queue) { return queue.makeAndModel == "Local Raw Printer"; }
 
-CupsPrinter::CupsPrinter(std::string queue, bool raw, std::string title)
-    : queue_(std::move(queue)), raw_(raw), title_(std::move(title)) {}
+CupsPrinter::CupsPrinter(std::string queue, bool raw, std::string title, bool (*stopRequested)())
+    : queue_(std::move(queue)), raw_(raw), title_(std::move(title)), stopRequested_(stopRequested) {}
 
 CupsPrinter::~CupsPrinter() {
   if (spool_ >= 0) ::close(spool_);
@@ -445,7 +449,7 @@ int CupsPrinter::Send(bool raw, bool unreachableBefore) {
     cupsCancelDestJob(server.http, server.dest, job);
     return ServerCode(status);
   }
-  if (int code = FollowJob(server, job, unreachableBefore, words)) {
+  if (int code = FollowJob(server, job, unreachableBefore, stopRequested_, words)) {
     Fail(words);
     return code;
   }

@@ -49,8 +49,11 @@ bool IsRawQueue(const QueueState& queue);
 // operator hears of a stopped printer before the listing rather than after it.
 class CupsPrinter : public Printer {
  public:
-  // queue: "" for the server's default queue. title: the job's name in the queue.
-  CupsPrinter(std::string queue, bool raw, std::string title);
+  // queue: "" for the server's default queue. title: the job's name in the
+  // queue. stopRequested, when given, is asked while a job is followed: once
+  // it says the program is to end, EndJob returns 24 at once, the job
+  // cancelled.
+  CupsPrinter(std::string queue, bool raw, std::string title, bool (*stopRequested)() = nullptr);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -73,6 +76,7 @@ class CupsPrinter : public Printer {
   std::string queue_;
   bool raw_;
   std::string title_;
+  bool (*stopRequested_)();
   int spool_ = -1;
   int64_t length_ = 0;
   std::string reason_;

@@ -17,7 +17,10 @@ enum class SinkKind : int { kQueue = 1, kRawQueue = 2, kPdf = 3 };
 // The module's one entry point. Its name carries the version of this
 // interface, so a module from another build is refused rather than misread.
 inline constexpr const char* kSinkEntryPoint = "MakePrinterSinkV1";
-using SinkMaker = Printer* (*)(SinkKind kind, const char* target, const char* title);
+// stopRequested: asked while a sink waits long (a queue following its job);
+// true when the program is to end.
+using StopRequested = bool (*)();
+using SinkMaker = Printer* (*)(SinkKind kind, const char* target, const char* title, StopRequested stopRequested);
 
 // Where the module is, from the folder of the running program: the programs'
 // folder is bin/, the module's lib/captura-avisos/modulos/ beside it, in the build
