@@ -8,6 +8,10 @@
 #include "core/file_commands.h"
 #include "platform/host.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace core {
 
 inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const ProgramProfile& profile) {
