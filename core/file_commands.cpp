@@ -286,6 +286,15 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
   console::Console con(m.machine.screen, m.machine.keyboard);
   recovery::Recovery recovery(con, m.machine, profile.termination);
   WorkFile workFile(host.folder, recovery, profile.workFile, profile.rebuildFile);
+  // A folder without a work file is left without one: opening it would
+  // create an empty one.
+  bool exists = false;
+  if (int code = host.folder.Exists(Place::kCurrentDirectory, profile.workFile, exists);
+      code != platform::kOk || !exists) {
+    host.err += profile.workFile + (code != platform::kOk ? ": no se pudo leer: " + CodeText(code) : ": no existe") +
+                "; capture primero el encabezado (opcion 1, 11) y luego importe\n";
+    return kRefused;
+  }
   try {
     if (!workFile.Lock()) {
       host.err += profile.workFile + ": otro programa lo esta usando; no se agrego ningun aviso\n";

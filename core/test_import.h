@@ -16,6 +16,7 @@ namespace core::test {
 struct Imported {
   int status = -1;
   std::string out, err, workFile, report;
+  bool workFileExists = false;
 };
 
 inline Imported RunImport(const ProgramProfile& profile, const std::string& work, const std::string& csv,
@@ -36,6 +37,7 @@ inline Imported RunImport(const ProgramProfile& profile, const std::string& work
   run.err = host.err;
   if (files.Has(Place::kCurrentDirectory, profile.workFile))
     run.workFile = files.Contents(Place::kCurrentDirectory, profile.workFile);
+  run.workFileExists = files.Has(Place::kCurrentDirectory, profile.workFile);
   if (files.Has(Place::kCurrentDirectory, "nomina.informe.txt"))
     run.report = files.Contents(Place::kCurrentDirectory, "nomina.informe.txt");
   return run;

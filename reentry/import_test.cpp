@@ -137,9 +137,14 @@ TEST(PeldranoImport, ATableItCannotTakeIsRefusedBeforeAnyRow) {
 
 TEST(PeldranoImport, TheWorkFileDecidesWhetherTheNoticesFit) {
   const std::string row = "1234567890;3;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
-  Imported noHeader = Import(kHeaderLine + row, {}, "");
-  EXPECT_EQ(noHeader.status, 1);
-  EXPECT_NE(noHeader.err.find("capture primero el encabezado"), std::string::npos) << noHeader.err;
+  Imported noWorkFile = Import(kHeaderLine + row, {}, "");
+  EXPECT_EQ(noWorkFile.status, 1);
+  EXPECT_NE(noWorkFile.err.find("MOV.REI: no existe; capture primero el encabezado"), std::string::npos)
+      << noWorkFile.err;
+  EXPECT_FALSE(noWorkFile.workFileExists) << "no empty work file is left behind";
+  Imported headerless = core::test::RunImport(ReentryProfile(), std::string(100, ' '), kHeaderLine + row);
+  EXPECT_EQ(headerless.status, 1);
+  EXPECT_NE(headerless.err.find("no tiene encabezado"), std::string::npos) << headerless.err;
 
   // A work file of 32,766 notices (deleted ones count): two more cannot be counted.
   std::string deletedRuiz = kRuizRecord;
