@@ -47,7 +47,8 @@ class Checker {
     const std::string registration(At(line, 1, 10));
     if (fields::Verdict v = fields::RegistrationRule(registration); !v) {
       Fault(1, "NUMERO DE REGISTRO PATRONAL", v.message);
-    } else if (fields::Verdict d = fields::RegistrationCheckDigitRule(At(line, 11, 1), {.socialSecurity = registration});
+    } else if (fields::Verdict d =
+                   fields::RegistrationCheckDigitRule(At(line, 11, 1), {.socialSecurity = registration});
                !d) {
       Fault(11, "DIGITO VERIFICADOR DEL REGISTRO PATRONAL", d.message);
     } else if (At(line, 1, 11) != firstRegistration_) {
@@ -143,8 +144,8 @@ class Checker {
         Fault(1, "LINEA", "ERROR : Hay datos despues de la linea de resumen.");
         break;
       }
-      if (end == std::string_view::npos) Fault(static_cast<int>(line.size()) + 1, "FIN DE LINEA",
-                                               "ERROR : La linea no termina en CR LF.");
+      if (end == std::string_view::npos)
+        Fault(static_cast<int>(line.size()) + 1, "FIN DE LINEA", "ERROR : La linea no termina en CR LF.");
       if (line.size() != kDisketteLineLength) {
         Fault(static_cast<int>(std::min(line.size(), kDisketteLineLength)) + 1, "LINEA",
               "ERROR : La linea tiene " + std::to_string(line.size()) + " caracteres y no 168.");

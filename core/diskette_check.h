@@ -14,15 +14,15 @@
 namespace core {
 
 struct DisketteFault {
-  int line = 0;    // from 1
-  int column = 0;  // from 1; the first position of the field
+  int line = 0;         // from 1
+  int column = 0;       // from 1; the first position of the field
   std::string field;    // the screen's label, or what the line holds there
   std::string message;  // CP437
 };
 
 struct DisketteCheck {
-  int lines = 0;    // lines read, the summary line included
-  int notices = 0;  // notice lines
+  int lines = 0;                      // lines read, the summary line included
+  int notices = 0;                    // notice lines
   std::vector<DisketteFault> faults;  // in file order; at most kMostFaults
   bool moreFaults = false;            // faults beyond those listed
 };

@@ -98,10 +98,8 @@ struct NoPrograms : platform::Programs {
 
 struct Machine {
   Machine(platform::Files& files, platform::Date today)
-      : keyboard(screen),
-        clock(today),
-        programs(screen),
-        machine{screen, keyboard, speaker, clock, files, printer, programs} {}
+      : keyboard(screen), clock(today), programs(screen), machine{screen, keyboard, speaker, clock,
+                                                                  files,  printer,  programs} {}
   HiddenScreen screen;
   NoOperator keyboard;
   Silent speaker;
@@ -186,7 +184,8 @@ Arguments Parse(std::span<const char* const> arguments) {
       value(a.date, "una fecha DDMMAAAA");
     } else if (arg == "--revisar-disquete") {
       a.checkDiskette = true;
-      if (i + 1 < arguments.size() && arguments[i + 1] != nullptr && arguments[i + 1][0] != '-') a.path = arguments[++i];
+      if (i + 1 < arguments.size() && arguments[i + 1] != nullptr && arguments[i + 1][0] != '-')
+        a.path = arguments[++i];
     } else {
       a.error = "argumento no valido: '" + std::string(arg) + "'";
     }
@@ -196,8 +195,10 @@ Arguments Parse(std::span<const char* const> arguments) {
   if (!a.import && !a.checkDiskette && a.error.empty()) a.error = "falta --importar ARCHIVO o --revisar-disquete";
   if (!a.checkDiskette && a.date.size() > 0) {
     fields::Verdict digits = fields::DateDigits(a.date);
-    if (!digits || digits.stored.empty()) a.error = "--fecha espera DDMMAAAA o DD/MM/AAAA: '" + a.date + "'";
-    else a.date = digits.stored;
+    if (!digits || digits.stored.empty())
+      a.error = "--fecha espera DDMMAAAA o DD/MM/AAAA: '" + a.date + "'";
+    else
+      a.date = digits.stored;
   }
   return a;
 }
@@ -247,13 +248,14 @@ int CheckDiskette(const Arguments& a, const ProgramProfile& profile, FileCommand
   }
   DisketteCheck check = CheckDisketteFile(bytes, profile, host.today);
   for (const DisketteFault& f : check.faults)
-    host.out += shown + ": linea " + std::to_string(f.line) + ", columna " + std::to_string(f.column) + " (" +
-                f.field + "): " + platform::Cp437ToUtf8(f.message) + "\n";
+    host.out += shown + ": linea " + std::to_string(f.line) + ", columna " + std::to_string(f.column) + " (" + f.field +
+                "): " + platform::Cp437ToUtf8(f.message) + "\n";
   if (check.moreFaults) host.out += shown + ": ... y mas errores\n";
-  host.out += shown + ": " + std::to_string(check.lines) + " lineas, " + std::to_string(check.notices) + " avisos, " +
-              (check.faults.empty() ? std::string("sin errores") : std::to_string(check.faults.size()) +
-                                                                      (check.moreFaults ? " o mas" : "") + " errores") +
-              "\n";
+  host.out +=
+      shown + ": " + std::to_string(check.lines) + " lineas, " + std::to_string(check.notices) + " avisos, " +
+      (check.faults.empty() ? std::string("sin errores")
+                            : std::to_string(check.faults.size()) + (check.moreFaults ? " o mas" : "") + " errores") +
+      "\n";
   return check.faults.empty() ? kDone : kRefused;
 }
 
@@ -303,7 +305,8 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     const int records = workFile.Open();
     if (records == 0) {
       workFile.Close();
-      host.err += profile.workFile + ": no tiene encabezado de la empresa; capture primero el encabezado "
+      host.err += profile.workFile +
+                  ": no tiene encabezado de la empresa; capture primero el encabezado "
                   "(opcion 1, 11) y luego importe\n";
       return kRefused;
     }
@@ -313,7 +316,8 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       NoticeReader reader(workFile, header.noticeCount, recovery::kExportReadNotices);
       Record notice;
       while (reader.Next(notice))
-        if (!IsDeleted(notice)) inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength));
+        if (!IsDeleted(notice))
+          inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength));
     }
     // The rows are checked as they are read: the table is never held whole.
     ImportPlanner planner(*screen, inputs);
@@ -331,8 +335,8 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     ImportPlan plan = planner.Finish();
     std::string report;
     if (!plan.tableRefusal.empty()) {
-      host.err += a.path + ", linea " + std::to_string(headerLine) + ": " + plan.tableRefusal +
-                  "; no se agrego ningun aviso\n";
+      host.err +=
+          a.path + ", linea " + std::to_string(headerLine) + ": " + plan.tableRefusal + "; no se agrego ningun aviso\n";
       workFile.Close();
       return kRefused;
     }
@@ -350,15 +354,15 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       summary += std::to_string(plan.refused.size()) + " rechazadas; no se agrego ningun aviso";
       status = kRefused;
     } else if (!room) {
-      summary += "todas correctas, pero no caben: " + profile.workFile + " tiene " + std::to_string(header.noticeCount) +
-                 " avisos y el limite es 32,767; no se agrego ningun aviso";
+      summary += "todas correctas, pero no caben: " + profile.workFile + " tiene " +
+                 std::to_string(header.noticeCount) + " avisos y el limite es 32,767; no se agrego ningun aviso";
       status = kRefused;
     } else if (a.checkOnly) {
       summary += "todas correctas (revision: no se agrego ningun aviso)";
     } else {
       if (!plan.notices.empty()) workFile.AppendNotices(header.noticeCount + 1, plan.notices);
-      summary += "todas correctas; " + std::to_string(plan.notices.size()) + " avisos agregados a " +
-                 profile.workFile + " (ahora " + std::to_string(header.noticeCount + plan.notices.size()) + ")";
+      summary += "todas correctas; " + std::to_string(plan.notices.size()) + " avisos agregados a " + profile.workFile +
+                 " (ahora " + std::to_string(header.noticeCount + plan.notices.size()) + ")";
     }
     workFile.Close();
     report += summary + "\n";
@@ -377,8 +381,10 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
         code = csvFolder->WriteAt(handle, 0, {reinterpret_cast<const uint8_t*>(report.data()), report.size()});
         csvFolder->Close(handle);
       }
-      if (code != platform::kOk) host.err += reportName + ": no se pudo escribir el informe: " + CodeText(code) + "\n";
-      else host.out += "informe completo: " + (directory == "." ? "" : directory + "/") + reportName + "\n";
+      if (code != platform::kOk)
+        host.err += reportName + ": no se pudo escribir el informe: " + CodeText(code) + "\n";
+      else
+        host.out += "informe completo: " + (directory == "." ? "" : directory + "/") + reportName + "\n";
     }
     return status;
   } catch (const Unattended& stopped) {

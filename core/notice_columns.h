@@ -22,9 +22,9 @@ struct NoticeScreen;
 // How an imported cell becomes the value the rule takes.
 enum class CellForm {
   kAsTyped,
-  kPesos,                  // "85.5" -> "008550"
-  kDate,                   // DD/MM/AAAA or DDMMAAAA; empty takes --fecha
-  kNumberMaybeWithDigit,   // ten digits, or eleven with the check digit last
+  kPesos,                 // "85.5" -> "008550"
+  kDate,                  // DD/MM/AAAA or DDMMAAAA; empty takes --fecha
+  kNumberMaybeWithDigit,  // ten digits, or eleven with the check digit last
 };
 
 struct NoticeColumn {

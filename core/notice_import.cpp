@@ -73,128 +73,120 @@ ImportPlanner::ImportPlanner(const NoticeScreen& screen, const ImportInputs& inp
     : screen_(screen), inputs_(inputs) {}
 
 bool ImportPlanner::Header(const CsvRow& header) {
-  const NoticeScreen& screen = screen_;
-  const ImportInputs& inputs = inputs_;
-  ImportPlan& plan = plan_;
-  std::vector<int>& cellOf = cellOf_;
   headerCells_ = header.cells.size();
-  const std::string expected = " (se esperan: " + ExpectedColumns(screen) + ")";
-  cellOf.assign(screen.columns.size(), -1);
+  const std::string expected = " (se esperan: " + ExpectedColumns(screen_) + ")";
+  cellOf_.assign(screen_.columns.size(), -1);
   for (size_t cell = 0; cell < header.cells.size(); ++cell) {
     const std::string key = ColumnKey(header.cells[cell]);
-    size_t found = screen.columns.size();
-    for (size_t c = 0; c < screen.columns.size(); ++c)
-      if (screen.columns[c].name == key) found = c;
-    if (found == screen.columns.size()) {
-      plan.tableRefusal = "columna desconocida '" + header.cells[cell] + "'" + expected;
+    size_t found = screen_.columns.size();
+    for (size_t c = 0; c < screen_.columns.size(); ++c)
+      if (screen_.columns[c].name == key) found = c;
+    if (found == screen_.columns.size()) {
+      plan_.tableRefusal = "columna desconocida '" + header.cells[cell] + "'" + expected;
       return false;
     }
-    if (cellOf[found] >= 0) {
-      plan.tableRefusal = "la columna '" + key + "' esta dos veces" + expected;
+    if (cellOf_[found] >= 0) {
+      plan_.tableRefusal = "la columna '" + key + "' esta dos veces" + expected;
       return false;
     }
-    cellOf[found] = static_cast<int>(cell);
+    cellOf_[found] = static_cast<int>(cell);
   }
-  for (size_t c = 0; c < screen.columns.size(); ++c)
-    if (cellOf[c] < 0 && !screen.columns[c].mayBeLeftOut &&
-        !(screen.columns[c].form == CellForm::kDate && !inputs.commonDate.empty())) {
-      plan.tableRefusal = "falta la columna '" + std::string(screen.columns[c].name) + "'" + expected;
+  for (size_t c = 0; c < screen_.columns.size(); ++c)
+    if (cellOf_[c] < 0 && !screen_.columns[c].mayBeLeftOut &&
+        !(screen_.columns[c].form == CellForm::kDate && !inputs_.commonDate.empty())) {
+      plan_.tableRefusal = "falta la columna '" + std::string(screen_.columns[c].name) + "'" + expected;
       return false;
     }
   return true;
 }
 
 void ImportPlanner::Row(const CsvRow& row) {
-  const NoticeScreen& screen = screen_;
-  const ImportInputs& inputs = inputs_;
-  ImportPlan& plan = plan_;
-  const std::vector<int>& cellOf = cellOf_;
-  std::map<std::string, int>& seen = seen_;
-  ++plan.rows;
-  {
-    if (row.cells.size() != headerCells_) {
-      plan.refused.push_back({row.line, "", "",
-                              "la fila tiene " + std::to_string(row.cells.size()) + " campos y el encabezado " +
-                                  std::to_string(headerCells_)});
-      return;
+  ++plan_.rows;
+  if (row.cells.size() != headerCells_) {
+    plan_.refused.push_back({row.line, "", "",
+                             "la fila tiene " + std::to_string(row.cells.size()) + " campos y el encabezado " +
+                                 std::to_string(headerCells_)});
+    return;
+  }
+  Record notice;
+  for (const NoticeConstant& constant : screen_.constants)
+    notice.Set(constant.at.offset, constant.at.length, constant.text);
+  fields::RuleContext context{.today = inputs_.today, .commonDate = inputs_.commonDate};
+  std::string number;
+  std::string digitFromNumber;
+  size_t digitColumn = screen_.columns.size();  // the column the number's eleventh digit fills
+  bool rowRefused = false, numberRefused = false;
+  for (size_t c = 0; c < screen_.columns.size(); ++c) {
+    const NoticeColumn& column = screen_.columns[c];
+    const std::string cell = cellOf_[c] >= 0 ? row.cells[static_cast<size_t>(cellOf_[c])] : std::string();
+    std::string value = TypedForm(Trimmed(cell));
+    auto refuse = [&](const std::string& cp437) {
+      plan_.refused.push_back({row.line, std::string(column.name), cell, Utf8(cp437)});
+      rowRefused = true;
+    };
+    // Eleven digits carry the check digit last, when its own cell is left
+    // out or empty.
+    if (column.form == CellForm::kNumberMaybeWithDigit && value.size() == 11 && c + 1 < cellOf_.size() &&
+        (cellOf_[c + 1] < 0 || Trimmed(row.cells[static_cast<size_t>(cellOf_[c + 1])]).empty())) {
+      digitFromNumber = value.substr(10);
+      value.resize(10);
+      digitColumn = c + 1;
     }
-    Record notice;
-    for (const NoticeConstant& constant : screen.constants) notice.Set(constant.at.offset, constant.at.length, constant.text);
-    fields::RuleContext context{.today = inputs.today, .commonDate = inputs.commonDate};
-    std::string number;
-    std::string digitFromNumber;
-    size_t digitColumn = screen.columns.size();  // the column the number's eleventh digit fills
-    bool rowRefused = false, numberRefused = false;
-    for (size_t c = 0; c < screen.columns.size(); ++c) {
-      const NoticeColumn& column = screen.columns[c];
-      const std::string cell = cellOf[c] >= 0 ? row.cells[static_cast<size_t>(cellOf[c])] : std::string();
-      std::string value = TypedForm(Trimmed(cell));
-      auto refuse = [&](const std::string& cp437) {
-        plan.refused.push_back({row.line, std::string(column.name), cell, Utf8(cp437)});
-        rowRefused = true;
-      };
-      // Eleven digits carry the check digit last, when its own cell is left
-      // out or empty.
-      if (column.form == CellForm::kNumberMaybeWithDigit && value.size() == 11 && c + 1 < cellOf.size() &&
-          (cellOf[c + 1] < 0 || Trimmed(row.cells[static_cast<size_t>(cellOf[c + 1])]).empty())) {
-        digitFromNumber = value.substr(10);
-        value.resize(10);
-        digitColumn = c + 1;
-      }
-      if (c == digitColumn && value.empty()) value = digitFromNumber;
-      // A refused number makes its check digit wrong too: the number alone is named.
-      if (column.rule == fields::SocialSecurityCheckDigitRule && numberRefused) continue;
-      if (column.form == CellForm::kPesos) {
-        fields::Verdict amount = fields::SalaryInPesos(value);
-        if (!amount) {
-          refuse(amount.message);
-          continue;
-        }
-        value = amount.stored;
-      } else if (column.form == CellForm::kDate) {
-        fields::Verdict date = fields::DateDigits(value);
-        if (!date) {
-          refuse(date.message);
-          continue;
-        }
-        value = date.stored;
-        if (value.empty() && inputs.commonDate.empty()) {
-          refuse("ERROR : Falta la Fecha de Movimiento (o --fecha DDMMAAAA para todas las filas).");
-          continue;
-        }
-      }
-      context.socialSecurity = number;
-      fields::Verdict verdict = column.rule(value, context);
-      if (!verdict) {
-        refuse(verdict.message);
-        numberRefused = numberRefused || column.rule == fields::SocialSecurityNumberRule;
+    if (c == digitColumn && value.empty()) value = digitFromNumber;
+    // A refused number makes its check digit wrong too: the number alone is named.
+    if (column.rule == fields::SocialSecurityCheckDigitRule && numberRefused) continue;
+    if (column.form == CellForm::kPesos) {
+      fields::Verdict amount = fields::SalaryInPesos(value);
+      if (!amount) {
+        refuse(amount.message);
         continue;
       }
-      notice.Set(column.stored.offset, column.stored.length, verdict.stored);
-      if (column.rule == fields::SocialSecurityNumberRule) number = verdict.stored;
+      value = amount.stored;
+    } else if (column.form == CellForm::kDate) {
+      fields::Verdict date = fields::DateDigits(value);
+      if (!date) {
+        refuse(date.message);
+        continue;
+      }
+      value = date.stored;
+      if (value.empty() && inputs_.commonDate.empty()) {
+        refuse("ERROR : Falta la Fecha de Movimiento (o --fecha DDMMAAAA para todas las filas).");
+        continue;
+      }
     }
-    if (rowRefused) return;
-    const std::string nss(screen.columns.front().name);
-    if (auto [at, fresh] = seen.emplace(number, row.line); !fresh) {
-      plan.refused.push_back({row.line, nss, number, "el mismo numero de seguridad social que la linea " +
-                                                          std::to_string(at->second) + " (importado dos veces?)"});
-      return;
+    context.socialSecurity = number;
+    fields::Verdict verdict = column.rule(value, context);
+    if (!verdict) {
+      refuse(verdict.message);
+      numberRefused = numberRefused || column.rule == fields::SocialSecurityNumberRule;
+      continue;
     }
-    if (inputs.liveNumbers.count(number) != 0) {
-      plan.refused.push_back({row.line, nss, number, "ese numero de seguridad social ya tiene un aviso en el "
-                                                     "archivo de trabajo (importado dos veces?)"});
-      return;
-    }
-    // The same check option 2 makes before it writes: a notice taken here is
-    // one the diskette file will take.
-    if (std::optional<NoticeFault> fault = FirstFault(screen, notice, inputs.today)) {
-      plan.refused.push_back({row.line, fault->column ? std::string(fault->column->name) : "", Utf8(fault->value),
-                              Utf8(fault->message)});
-      return;
-    }
-    // Once a row is refused nothing will be written: the notices are not kept.
-    if (plan.refused.empty()) plan.notices.push_back(std::move(notice));
+    notice.Set(column.stored.offset, column.stored.length, verdict.stored);
+    if (column.rule == fields::SocialSecurityNumberRule) number = verdict.stored;
   }
+  if (rowRefused) return;
+  const std::string nss(screen_.columns.front().name);
+  if (auto [at, fresh] = seen_.emplace(number, row.line); !fresh) {
+    plan_.refused.push_back(
+        {row.line, nss, number,
+         "el mismo numero de seguridad social que la linea " + std::to_string(at->second) + " (importado dos veces?)"});
+    return;
+  }
+  if (inputs_.liveNumbers.count(number) != 0) {
+    plan_.refused.push_back({row.line, nss, number,
+                             "ese numero de seguridad social ya tiene un aviso en el "
+                             "archivo de trabajo (importado dos veces?)"});
+    return;
+  }
+  // The same check option 2 makes before it writes: a notice taken here is
+  // one the diskette file will take.
+  if (std::optional<NoticeFault> fault = FirstFault(screen_, notice, inputs_.today)) {
+    plan_.refused.push_back(
+        {row.line, fault->column ? std::string(fault->column->name) : "", Utf8(fault->value), Utf8(fault->message)});
+    return;
+  }
+  // Once a row is refused nothing will be written: the notices are not kept.
+  if (plan_.refused.empty()) plan_.notices.push_back(std::move(notice));
 }
 
 ImportPlan ImportPlanner::Finish() {

@@ -20,15 +20,15 @@ namespace core {
 struct NoticeScreen;
 
 struct RowRefusal {
-  int line = 0;          // of the CSV file
-  std::string column;    // the column's name, empty for the row as a whole
-  std::string value;     // the cell as the file has it, UTF-8 (control bytes and all)
-  std::string message;   // UTF-8
+  int line = 0;         // of the CSV file
+  std::string column;   // the column's name, empty for the row as a whole
+  std::string value;    // the cell as the file has it, UTF-8 (control bytes and all)
+  std::string message;  // UTF-8
 };
 
 struct ImportPlan {
   // Set when the table cannot be taken at all (its header): no row is read.
-  std::string tableRefusal;  // UTF-8
+  std::string tableRefusal;     // UTF-8
   std::vector<Record> notices;  // in file order, when every row passed
   std::vector<RowRefusal> refused;
   int rows = 0;  // rows read, the header not counted

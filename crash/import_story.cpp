@@ -20,13 +20,32 @@ std::string Padded(std::string text, size_t width) {
 
 core::Record Stored(const std::string& numberAndDigit, const std::string& paternal) {
   core::Record r;
-  r.bytes = numberAndDigit + Padded(paternal, 27) + Padded("LARA", 27) + Padded("ANA", 27) + "004525" "000000" "2"
-            "1" "6" "20011996" "005" + std::string(9, ' ') + std::string(10, ' ') + " " + "GOLA800229MDFRPN07" " ";
+  r.bytes = numberAndDigit + Padded(paternal, 27) + Padded("LARA", 27) + Padded("ANA", 27) +
+            "004525"
+            "000000"
+            "2"
+            "1"
+            "6"
+            "20011996"
+            "005" +
+            std::string(9, ' ') + std::string(10, ' ') + " " +
+            "GOLA800229MDFRPN07"
+            " ";
   return r;
 }
 
-const char* const kBefore[] = {"4185790123" "9", "2468013579" "5"};
-const char* const kImported[] = {"1234567890" "3", "1111111111" "5", "2222222222" "0"};
+const char* const kBefore[] = {
+    "4185790123"
+    "9",
+    "2468013579"
+    "5"};
+const char* const kImported[] = {
+    "1234567890"
+    "3",
+    "1111111111"
+    "5",
+    "2222222222"
+    "0"};
 
 void Put(platform::Files& files, const std::string& name, const std::string& bytes) {
   int handle = -1;

@@ -133,7 +133,8 @@ Verdict WorkerKeyRule(std::string_view value, const RuleContext&) {
 Verdict DailySalaryRule(std::string_view value, const RuleContext&) {
   if (!AllDigits(value)) return Refused(RefusedCharacterMessage());
   if (value.size() != 6) return Refused(TooLongMessage());
-  if (console::LeadingNumber(value) <= 0) return Refused("ERROR : El Salario debe ser mayor de cero, anote nuevamente.");
+  if (console::LeadingNumber(value) <= 0)
+    return Refused("ERROR : El Salario debe ser mayor de cero, anote nuevamente.");
   return Accepted(std::string(value));
 }
 
@@ -194,9 +195,8 @@ Verdict RegistrationCheckDigitRule(std::string_view value, const RuleContext& co
 }
 
 Verdict EmployerNameRule(std::string_view value, const RuleContext&) {
-  auto text = EditedText(value, [](uint8_t b) {
-    return IsUpper(b) || IsDigit(b) || b == '-' || b == ',' || b == '.' || b == ' ';
-  });
+  auto text = EditedText(
+      value, [](uint8_t b) { return IsUpper(b) || IsDigit(b) || b == '-' || b == ',' || b == '.' || b == ' '; });
   if (!text) return Refused(RefusedCharacterMessage());
   if (text->size() > kEmployerNameWidth) return Refused(TooLongMessage());
   return Accepted(Padded(std::move(*text), kEmployerNameWidth));
@@ -220,8 +220,8 @@ Verdict SalaryInPesos(std::string_view value) {
   // taken as none.
   if (whole.empty() || whole.size() > 4 || !AllDigits(whole) || cents.size() > 2 || !AllDigits(cents))
     return Refused(message);
-  std::string digits = std::string(4 - whole.size(), '0') + std::string(whole) + std::string(cents) +
-                       std::string(2 - cents.size(), '0');
+  std::string digits =
+      std::string(4 - whole.size(), '0') + std::string(whole) + std::string(cents) + std::string(2 - cents.size(), '0');
   return Accepted(std::move(digits));
 }
 

@@ -72,20 +72,35 @@ constexpr core::DeletionLine kDeletionLines[] = {
 namespace rule = fields;
 using core::CellForm;
 
-// The columns of an imported table, in the order a row is read.
+// The columns of an imported table, in the order a row is read: the number
+// before its check digit.
 constexpr core::NoticeColumn kColumns[] = {
-    {"nss", "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}, rule::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
-    {"digito", "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, rule::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true},
-    {"clave_poblacional", "CLAVE UNICA DE REGISTRO POBLACIONAL", {field::kPopulationKey, field::kPopulationKeyLength}, rule::PopulationKeyRule, CellForm::kAsTyped, true},
-    {"paterno", "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, rule::RequiredNameRule},
-    {"materno", "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, rule::OptionalNameRule, CellForm::kAsTyped, true},
-    {"nombre", "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, rule::RequiredNameRule},
-    {"clave_trabajador", "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, rule::WorkerKeyRule, CellForm::kAsTyped, true},
-    {"salario", "SALARIO BASE DE COTIZACION", {field::kSalary, field::kSalaryLength}, rule::DailySalaryRule, CellForm::kPesos},
-    {"tipo_trabajador", "TIPO DE TRABAJADOR", {field::kWorkerType, field::kWorkerTypeLength}, rule::WorkerTypeRule},
-    {"tipo_salario", "TIPO DE SALARIO", {field::kSalaryType, field::kSalaryTypeLength}, rule::SalaryTypeRule},
-    {"tipo_pago", "TIPO DE PAGO", {field::kReducedWeek, field::kReducedWeekLength}, rule::ReducedWeekRule},
-    {"fecha", "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, rule::MovementDateRule, CellForm::kDate},
+    {.name = "nss", .field = "NUMERO DE SEGURIDAD SOCIAL",
+     .stored = {field::kSocialSecurity, field::kSocialSecurityLength}, .rule = rule::SocialSecurityNumberRule,
+     .form = CellForm::kNumberMaybeWithDigit},
+    {.name = "digito", .field = "DIGITO VERIFICADOR", .stored = {field::kCheckDigit, field::kCheckDigitLength},
+     .rule = rule::SocialSecurityCheckDigitRule, .mayBeLeftOut = true},
+    {.name = "clave_poblacional", .field = "CLAVE UNICA DE REGISTRO POBLACIONAL",
+     .stored = {field::kPopulationKey, field::kPopulationKeyLength}, .rule = rule::PopulationKeyRule,
+     .mayBeLeftOut = true},
+    {.name = "paterno", .field = "APELLIDO PATERNO", .stored = {field::kPaternal, field::kPaternalLength},
+     .rule = rule::RequiredNameRule},
+    {.name = "materno", .field = "APELLIDO MATERNO", .stored = {field::kMaternal, field::kMaternalLength},
+     .rule = rule::OptionalNameRule, .mayBeLeftOut = true},
+    {.name = "nombre", .field = "NOMBRE DEL ASEGURADO", .stored = {field::kGiven, field::kGivenLength},
+     .rule = rule::RequiredNameRule},
+    {.name = "clave_trabajador", .field = "CLAVE DEL TRABAJADOR",
+     .stored = {field::kWorkerKey, field::kWorkerKeyLength}, .rule = rule::WorkerKeyRule, .mayBeLeftOut = true},
+    {.name = "salario", .field = "SALARIO BASE DE COTIZACION", .stored = {field::kSalary, field::kSalaryLength},
+     .rule = rule::DailySalaryRule, .form = CellForm::kPesos},
+    {.name = "tipo_trabajador", .field = "TIPO DE TRABAJADOR", .stored = {field::kWorkerType, field::kWorkerTypeLength},
+     .rule = rule::WorkerTypeRule},
+    {.name = "tipo_salario", .field = "TIPO DE SALARIO", .stored = {field::kSalaryType, field::kSalaryTypeLength},
+     .rule = rule::SalaryTypeRule},
+    {.name = "tipo_pago", .field = "TIPO DE PAGO", .stored = {field::kReducedWeek, field::kReducedWeekLength},
+     .rule = rule::ReducedWeekRule},
+    {.name = "fecha", .field = "FECHA DE MOVIMIENTO", .stored = {field::kMovementDate, field::kMovementDateLength},
+     .rule = rule::MovementDateRule, .form = CellForm::kDate},
 };
 
 }  // namespace

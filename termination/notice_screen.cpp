@@ -117,16 +117,26 @@ constexpr core::DeletionLine kDeletionLines[] = {
 namespace rule = fields;
 using core::CellForm;
 
-// The columns of an imported table, in the order a row is read.
+// The columns of an imported table, in the order a row is read: the number
+// before its check digit.
 constexpr core::NoticeColumn kColumns[] = {
-    {"nss", "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}, rule::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
-    {"digito", "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, rule::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true},
-    {"paterno", "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, rule::RequiredNameRule},
-    {"materno", "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, rule::OptionalNameRule, CellForm::kAsTyped, true},
-    {"nombre", "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, rule::RequiredNameRule},
-    {"clave_trabajador", "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, rule::WorkerKeyRule, CellForm::kAsTyped, true},
-    {"causa", "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, rule::TerminationCauseRule},
-    {"fecha", "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, rule::MovementDateRule, CellForm::kDate},
+    {.name = "nss", .field = "NUMERO DE SEGURIDAD SOCIAL",
+     .stored = {field::kSocialSecurity, field::kSocialSecurityLength}, .rule = rule::SocialSecurityNumberRule,
+     .form = CellForm::kNumberMaybeWithDigit},
+    {.name = "digito", .field = "DIGITO VERIFICADOR", .stored = {field::kCheckDigit, field::kCheckDigitLength},
+     .rule = rule::SocialSecurityCheckDigitRule, .mayBeLeftOut = true},
+    {.name = "paterno", .field = "APELLIDO PATERNO", .stored = {field::kPaternal, field::kPaternalLength},
+     .rule = rule::RequiredNameRule},
+    {.name = "materno", .field = "APELLIDO MATERNO", .stored = {field::kMaternal, field::kMaternalLength},
+     .rule = rule::OptionalNameRule, .mayBeLeftOut = true},
+    {.name = "nombre", .field = "NOMBRE DEL ASEGURADO", .stored = {field::kGiven, field::kGivenLength},
+     .rule = rule::RequiredNameRule},
+    {.name = "clave_trabajador", .field = "CLAVE DEL TRABAJADOR",
+     .stored = {field::kWorkerKey, field::kWorkerKeyLength}, .rule = rule::WorkerKeyRule, .mayBeLeftOut = true},
+    {.name = "causa", .field = "CAUSA DE LA BAJA", .stored = {field::kCause, field::kCauseLength},
+     .rule = rule::TerminationCauseRule},
+    {.name = "fecha", .field = "FECHA DE MOVIMIENTO", .stored = {field::kMovementDate, field::kMovementDateLength},
+     .rule = rule::MovementDateRule, .form = CellForm::kDate},
 };
 
 }  // namespace
