@@ -1,6 +1,8 @@
 #include "core/csv_table.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace core {
@@ -14,6 +16,14 @@ uint8_t Byte(char c) { return static_cast<uint8_t>(c); }
 bool IsUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
+    // Plain ASCII, most of any table, eight bytes at a time.
+    while (i + 8 <= text.size()) {
+      uint64_t eight;
+      std::memcpy(&eight, text.data() + i, 8);
+      if ((eight & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
     uint8_t b = Byte(text[i]);
     size_t more = 0;
     uint32_t least = 0, code = 0;
@@ -122,11 +132,24 @@ class Parser {
     return false;
   }
 
-  bool Add(char c) {
-    if (cell_.size() >= limits_.mostCellBytes)
+  bool Add(char c) { return Add(std::string_view(&c, 1)); }
+  bool Add(std::string_view run) {
+    if (cell_.size() + run.size() > limits_.mostCellBytes)
       return Refuse("un campo de mas de " + std::to_string(limits_.mostCellBytes) + " caracteres");
-    cell_ += c;
+    cell_ += run;
     return true;
+  }
+
+  // Where the run of plain characters from at_ ends: at a quote, the
+  // separator or a line end.
+  size_t PlainEnd() const {
+    size_t end = at_;
+    while (end < text_.size()) {
+      char c = text_[end];
+      if (c == separator_ || c == '"' || c == '\n' || c == '\r') break;
+      ++end;
+    }
+    return end;
   }
 
   bool EndCell() {
@@ -186,15 +209,17 @@ class Parser {
           ++line_;
           continue;
         }
-        if (!Add(text_[at_++])) return false;
+        size_t end = std::max(PlainEnd(), at_ + (text_[at_] == separator_ ? 1 : 0));
+        if (!Add(text_.substr(at_, end - at_))) return false;
+        at_ = end;
       }
       if (at_ < text_.size() && text_[at_] != separator_ && LineEnd() == 0)
         return Refuse("texto despues de la comilla que cierra un campo");
     } else {
-      while (at_ < text_.size() && text_[at_] != separator_ && LineEnd() == 0) {
-        if (text_[at_] == '"') return Refuse("una comilla dentro de un campo sin comillas");
-        if (!Add(text_[at_++])) return false;
-      }
+      size_t end = PlainEnd();
+      if (!Add(text_.substr(at_, end - at_))) return false;
+      at_ = end;
+      if (at_ < text_.size() && text_[at_] == '"') return Refuse("una comilla dentro de un campo sin comillas");
     }
     if (at_ >= text_.size()) return true;  // Run ends the row
     if (text_[at_] == separator_) {

@@ -22,10 +22,10 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
   return code;
 }
 
-std::string Trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // A screen message as a report line says it: UTF-8, without the leading
@@ -118,7 +118,8 @@ void ImportPlanner::Row(const CsvRow& row) {
   bool rowRefused = false, numberRefused = false;
   for (size_t c = 0; c < screen_.columns.size(); ++c) {
     const NoticeColumn& column = screen_.columns[c];
-    const std::string cell = cellOf_[c] >= 0 ? row.cells[static_cast<size_t>(cellOf_[c])] : std::string();
+    static const std::string kLeftOut;
+    const std::string& cell = cellOf_[c] >= 0 ? row.cells[static_cast<size_t>(cellOf_[c])] : kLeftOut;
     std::string value = TypedForm(Trimmed(cell));
     auto refuse = [&](const std::string& cp437) {
       plan_.refused.push_back({row.line, std::string(column.name), cell, Utf8(cp437)});
@@ -178,14 +179,9 @@ void ImportPlanner::Row(const CsvRow& row) {
                              "archivo de trabajo (importado dos veces?)"});
     return;
   }
-  // The same check option 2 makes before it writes: a notice taken here is
-  // one the diskette file will take.
-  if (std::optional<NoticeFault> fault = FirstFault(screen_, notice, inputs_.today)) {
-    plan_.refused.push_back(
-        {row.line, fault->column ? std::string(fault->column->name) : "", Utf8(fault->value), Utf8(fault->message)});
-    return;
-  }
-  // Once a row is refused nothing will be written: the notices are not kept.
+  // Every field holds what its rule stores, and a rule takes what it stores
+  // as it stands: the notice is one option 2 will write. Once a row is
+  // refused nothing will be written, and the notices are not kept.
   if (plan_.refused.empty()) plan_.notices.push_back(std::move(notice));
 }
 

@@ -23,8 +23,14 @@ void ExpectCases(ValueRule rule, const RuleContext& context, std::initializer_li
   for (const Case& c : cases) {
     Verdict v = rule(c.value, context);
     EXPECT_EQ(v.accepted, c.accepted) << "'" << c.value << "'";
-    if (c.accepted)
+    if (c.accepted) {
       EXPECT_EQ(v.stored, c.expected) << "'" << c.value << "'";
+      // What a rule stores it takes again unchanged: a stored notice passes
+      // the same rules when option 2 checks it.
+      Verdict again = rule(v.stored, context);
+      EXPECT_TRUE(again.accepted) << "'" << v.stored << "'";
+      EXPECT_EQ(again.stored, v.stored) << "'" << v.stored << "'";
+    }
     else
       EXPECT_EQ(v.message, Cp437(c.expected)) << "'" << c.value << "'";
   }

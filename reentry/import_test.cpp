@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/day_run.h"
+#include "core/notice_screen.h"
 #include "core/test_import.h"
 #include "reentry/profile.h"
 
@@ -69,6 +70,11 @@ TEST(PeldranoImport, TheDaysRowsGiveTheRecordsTypingThemGives) {
     EXPECT_EQ(run.status, 0) << c.what << "\n" << run.out << run.err;
     EXPECT_EQ(run.workFile, HeaderRecord(2) + kMartinezRecord + kRuizRecord) << c.what;
     EXPECT_NE(run.out.find("2 avisos agregados a MOV.REI (ahora 2)"), std::string::npos) << run.out;
+    for (size_t at = 2 * 157; at <= run.workFile.size() && at > 157; at += 157) {
+      core::Record notice;
+      notice.bytes = run.workFile.substr(at - 157, 157);
+      EXPECT_FALSE(core::FirstFault(*ReentryProfile().noticeScreen, notice, {28, 1, 1996})) << "option 2 takes it";
+    }
   }
 }
 
