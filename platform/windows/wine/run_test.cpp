@@ -199,5 +199,61 @@ TEST(WindowsProgramsUnderWine, AMissingDriveAIsAskedForAndTheRetryWritesTheFile)
   EXPECT_EQ(FileBytes(folder.File("A/REINGRES")).size(), 2u * 170) << "the notice and the summary";
 }
 
+// The file commands, run without a terminal by each build on the same folder:
+// a payroll table imported into a work file that holds its header, then the
+// diskette-file checker on a file with one damaged line.
+struct CommandOutcome {
+  int status = -1;
+  std::string workFile, said;
+};
+
+CommandOutcome RunCommand(const std::string& command, const std::string& folder) {
+  CommandOutcome outcome;
+  const std::string line = "cd '" + folder + "' && TODAY=28011996 " + command + " > said.txt 2>&1";
+  int status = std::system(line.c_str());
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.workFile = FileBytes(folder + "/MOV.REI");
+  outcome.said = FileBytes(folder + "/said.txt");
+  return outcome;
+}
+
+TEST(WindowsProgramsUnderWine, ImportAndCheckGiveTheLinuxProgramsBytesAndStatuses) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  ASSERT_TRUE(std::filesystem::exists(ProgramPath("peldrano"))) << "build the Linux programs first";
+  const std::string header = "Z987654321" "6" "CONSTRUCCIONES RUIZ SA        " "27" "406" + std::string(2, '\0') +
+                             std::string(36, '*') + std::string(73, ' ');
+  const std::string table =
+      "nss;digito;paterno;materno;nombre;salario;tipo_trabajador;tipo_salario;tipo_pago;umf;fecha\r\n"
+      "4185790123;9;MART\xCDNEZ;PE\xD1" "A;JOS\xC9 LUIS;185,60;1;0;0;23;15/01/1996\r\n"
+      "12345678903;;RUIZ;;PEDRO;1000;3;2;5;114;22011996\r\n";
+  const std::string windows = std::string("wine '") + std::getenv("WINDOWS_PROGRAMS") + "/peldrano.exe'";
+  CommandOutcome outcome[2];
+  for (int run = 0; run < 2; ++run) {
+    DemoFolder folder;
+    std::ofstream(folder.File("MOV.REI"), std::ios::binary) << header;
+    std::ofstream(folder.File("nomina.csv"), std::ios::binary) << table;
+    outcome[run] = RunCommand((run == 0 ? ProgramPath("peldrano") : windows) + " --importar nomina.csv", folder.path());
+  }
+  EXPECT_EQ(outcome[0].status, 0) << outcome[0].said;
+  EXPECT_EQ(outcome[1].status, 0) << outcome[1].said;
+  EXPECT_EQ(outcome[0].workFile.size(), 3u * 157);
+  EXPECT_EQ(outcome[1].workFile, outcome[0].workFile) << "MOV.REI";
+
+  // A line of another length in a diskette file: the same fault, status 1.
+  const std::string summary = std::string(13, '*') + std::string(43, ' ') + "000001" + std::string(71, ' ') + "27406" +
+                              std::string(29, ' ') + "9\r\n";
+  for (int run = 0; run < 2; ++run) {
+    DemoFolder folder;
+    std::filesystem::create_directory(folder.File("A"));
+    std::ofstream(folder.File("A/REINGRES"), std::ios::binary) << "Z9876543216 corto\r\n" << summary;
+    outcome[run] = RunCommand(std::string(run == 0 ? "DRIVE_A=A " + ProgramPath("peldrano") : "DRIVE_A=A " + windows) +
+                                  " --revisar-disquete",
+                              folder.path());
+  }
+  EXPECT_EQ(outcome[0].status, 1) << outcome[0].said;
+  EXPECT_EQ(outcome[1].status, 1) << outcome[1].said;
+  EXPECT_NE(outcome[1].said.find("A:REINGRES: linea 1, columna 18 (LINEA)"), std::string::npos) << outcome[1].said;
+}
+
 }  // namespace
 }  // namespace harness
