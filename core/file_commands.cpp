@@ -347,7 +347,7 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       return kRefused;
     }
     for (const RowRefusal& r : plan.refused) report += a.path + ": " + Refusal(r) + "\n";
-    const bool room = header.noticeCount + static_cast<int>(plan.notices.size()) <= kMaximumNotices;
+    const bool room = header.noticeCount + plan.Notices() <= kMaximumNotices;
     std::string summary = a.path + ": " + std::to_string(plan.rows) + " filas, ";
     int status = kDone;
     if (!plan.refused.empty()) {
@@ -360,9 +360,9 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     } else if (a.checkOnly) {
       summary += "todas correctas (revision: no se agrego ningun aviso)";
     } else {
-      if (!plan.notices.empty()) workFile.AppendNotices(header.noticeCount + 1, plan.notices);
-      summary += "todas correctas; " + std::to_string(plan.notices.size()) + " avisos agregados a " + profile.workFile +
-                 " (ahora " + std::to_string(header.noticeCount + plan.notices.size()) + ")";
+      if (plan.Notices() > 0) workFile.AppendNotices(header.noticeCount + 1, plan.records);
+      summary += "todas correctas; " + std::to_string(plan.Notices()) + " avisos agregados a " + profile.workFile +
+                 " (ahora " + std::to_string(header.noticeCount + plan.Notices()) + ")";
     }
     workFile.Close();
     report += summary + "\n";

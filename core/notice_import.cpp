@@ -1,7 +1,6 @@
 #include "core/notice_import.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/notice_columns.h"
 #include "core/notice_screen.h"
@@ -167,7 +166,7 @@ void ImportPlanner::Row(const CsvRow& row) {
   }
   if (rowRefused) return;
   const std::string nss(screen_.columns.front().name);
-  if (auto [at, fresh] = seen_.emplace(number, row.line); !fresh) {
+  if (auto [at, fresh] = seen_.emplace(std::stoull(number), row.line); !fresh) {
     plan_.refused.push_back(
         {row.line, nss, number,
          "el mismo numero de seguridad social que la linea " + std::to_string(at->second) + " (importado dos veces?)"});
@@ -182,11 +181,11 @@ void ImportPlanner::Row(const CsvRow& row) {
   // Every field holds what its rule stores, and a rule takes what it stores
   // as it stands: the notice is one option 2 will write. Once a row is
   // refused nothing will be written, and the notices are not kept.
-  if (plan_.refused.empty()) plan_.notices.push_back(std::move(notice));
+  if (plan_.refused.empty()) plan_.records += notice.bytes;
 }
 
 ImportPlan ImportPlanner::Finish() {
-  if (!plan_.refused.empty()) plan_.notices.clear();
+  if (!plan_.refused.empty()) plan_.records.clear();
   return std::move(plan_);
 }
 

@@ -5,7 +5,8 @@
 // was refused.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ struct RowRefusal {
 struct ImportPlan {
   // Set when the table cannot be taken at all (its header): no row is read.
   std::string tableRefusal;     // UTF-8
-  std::vector<Record> notices;  // in file order, when every row passed
+  // The notices' records one after another, 157 bytes each, in file order,
+  // when every row passed.
+  std::string records;
+  int Notices() const { return static_cast<int>(records.size() / kRecordLength); }
   std::vector<RowRefusal> refused;
   int rows = 0;  // rows read, the header not counted
 };
@@ -61,7 +65,7 @@ class ImportPlanner {
   ImportPlan plan_;
   std::vector<int> cellOf_;  // the cell each column takes; -1 for one left out
   size_t headerCells_ = 0;
-  std::map<std::string, int> seen_;  // social security number -> the line that has it
+  std::unordered_map<uint64_t, int> seen_;  // social security number -> the line that has it
 };
 
 ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs);

@@ -234,29 +234,23 @@ bool WorkFile::AppendNotice(int n, const Record& notice) {
   return true;
 }
 
-bool WorkFile::AppendNotices(int first, std::span<const Record> notices) {
-  const int last = first + static_cast<int>(notices.size()) - 1;
-  if (notices.empty() || first < 1 || last > kMaximumNotices) return false;
+bool WorkFile::AppendNotices(int first, std::string_view records) {
+  const int count = static_cast<int>(records.size() / kRecordLength);
+  const int last = first + count - 1;
+  if (count == 0 || records.size() % kRecordLength != 0 || first < 1 || last > kMaximumNotices) return false;
   Steps device{files_, recovery_};
   // Every record is on the disk before the count names any of them: a crash
   // before the count leaves the file as it was (records past its count are
-  // never read), and after it the file holds them all.
-  std::string block;
-  block.reserve(kBlockBytes);
-  int blockFirst = first;
-  for (int n = first; n <= last; ++n) {
-    if (block.size() + kRecordLength > kBlockBytes) {
-      device.Write(handle_, OffsetOf(blockFirst), block, recovery::kAppendNoticeRecord);
-      block.clear();
-      blockFirst = n;
-    }
-    AppendWholeRecord(block, notices[static_cast<size_t>(n - first)]);
-  }
-  device.Write(handle_, OffsetOf(blockFirst), block, recovery::kAppendNoticeRecord);
+  // never read), and after it the file holds them all. Blocks of whole
+  // records, each at its own place, so a retried block goes where it was.
+  const size_t block = kBlockBytes - kBlockBytes % kRecordLength;
+  for (size_t at = 0; at < records.size(); at += block)
+    device.Write(handle_, OffsetOf(first + static_cast<int>(at / kRecordLength)), records.substr(at, block),
+                 recovery::kAppendNoticeRecord);
   device.Sync(handle_, recovery::kAppendSyncNoticeRecord);
-  uint8_t count[2];
-  EncodeNoticeCount(static_cast<int16_t>(last), count);
-  device.Write(handle_, header::kNoticeCount, {reinterpret_cast<const char*>(count), 2}, recovery::kAppendNoticeCount);
+  uint8_t number[2];
+  EncodeNoticeCount(static_cast<int16_t>(last), number);
+  device.Write(handle_, header::kNoticeCount, {reinterpret_cast<const char*>(number), 2}, recovery::kAppendNoticeCount);
   device.Sync(handle_, recovery::kAppendSyncNoticeCount);
   return true;
 }

@@ -7,7 +7,6 @@
 // written and flushed first, then the count, then flushed again).
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,8 +65,9 @@ class WorkFile {
   // Stores notices first, first + 1, ... (first = the header's count + 1) in
   // blocks, flushes them all, then writes the count of the last and flushes
   // again: a crash leaves the file with none of them counted or with all.
-  // Returns false, touching nothing, when they would not all fit the count.
-  bool AppendNotices(int first, std::span<const Record> notices);
+  // `records` holds them one after another, 157 bytes each. Returns false,
+  // touching nothing, when they would not all fit the count.
+  bool AppendNotices(int first, std::string_view records);
 
   // Copies the live notices of the first noticeCount into the rebuild file, in
   // order, and puts it in the work file's place. Returns the notices kept.
