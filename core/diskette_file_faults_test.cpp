@@ -319,6 +319,65 @@ TEST(DisketteFileOnDisk, AnExportWhoseFileWasReplacedWritesItsOwnAgain) {
   EXPECT_EQ(Read(folder.Sub("A/OTRO.DAT")), "THE OTHER EMPLOYER");
 }
 
+// Each fault of drive A the operator can mend is named on row 24 under the
+// request: which folder plays drive A and what is wrong with it.
+TEST(DisketteFileOnDisk, EachDriveAFaultNamesTheFolderAndWhatIsWrongOnRow24) {
+  static const struct {
+    const char* what;
+    std::string row23;
+    std::string problem;  // after the folder
+  } cases[] = {
+      {"missing", "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar", "NO EXISTE"},
+      {"read-only", "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar", "ES DE SOLO LECTURA"},
+      {"full", "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar", "NO HAY ESPACIO PARA EL ARCHIVO"},
+      {"in use", "EL DRIVE A ESTA EN USO POR OTRO PROGRAMA. Oprima cualquier tecla para continuar",
+       "LINEAS.$$$ LO USA OTRO PROGRAMA"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.what;
+    platform::ScratchFolder folder;
+    RealRun::MakeWorkFile(folder.Path());
+    platform::LinuxFiles other(folder.Sub("other"), folder.Sub("A"));
+    int theirs = -1;
+    std::function<void()> mend;
+    if (what == "missing") {
+      mend = [&] { fs::create_directories(folder.Sub("A")); };
+    } else if (what == "read-only") {
+      if (::geteuid() != 0 || !folder.MakeReadOnly("A")) continue;  // taken off again by root alone
+      mend = [&] { ::mount(nullptr, folder.Sub("A").c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr); };
+    } else if (what == "full") {
+      if (!folder.MountSmall("A", 256 * 1024)) continue;
+      std::ofstream(folder.Sub("A/FILLER"), std::ios::binary) << std::string(200 * 1024, 'x');
+      mend = [&] { fs::remove(folder.Sub("A/FILLER")); };
+    } else {
+      fs::create_directories(folder.Sub("A"));
+      ASSERT_EQ(other.Open(platform::Place::kDriveA, "LINEAS.$$$", platform::OpenMode::kReadWriteCreate, theirs), 0);
+      ASSERT_EQ(other.Lock(theirs), 0);
+      mend = [&] {
+        fs::remove(folder.Sub("A/LINEAS.$$$"));
+        other.Close(theirs);
+      };
+    }
+    RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+    std::string row23, row24;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !row23.empty()) return;
+      row23 = run.vm.screen.Text(23, 1);
+      row24 = run.vm.screen.Text(24, 1);
+      mend();
+    };
+    run.Go();
+    row23.resize(80, ' ');
+    std::string expected = c.row23, reason = "DRIVE A (CARPETA " + folder.Sub("A") + "): " + c.problem;
+    expected.resize(80, ' ');
+    reason.resize(80, ' ');
+    EXPECT_EQ(row23, expected) << what << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(row24, reason) << what;
+    EXPECT_EQ(run.vm.screen.Text(24, 1), std::string(80, ' ')) << what << ": the reason goes with the request";
+    EXPECT_EQ(run.Diskette(), RealRun::Expected()) << what;
+  }
+}
+
 TEST(DisketteFileOnDisk, AWriteProtectedDriveIsRetriedOnceTheProtectionIsOff) {
   platform::ScratchFolder folder;
   if (!folder.MakeReadOnly("A")) GTEST_SKIP() << "no way to make a folder read-only here";

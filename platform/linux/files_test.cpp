@@ -202,8 +202,9 @@ TEST(LinuxFiles, AFifoUnderAFixedNameIsRefusedWithoutWaitingForAWriter) {
   Folders f;
   ASSERT_EQ(::mkfifo(f.scratch.Sub("MOV.REI").c_str(), 0644), 0);
   int h = -1;
-  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kNotAPlainFile);
-  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, h), kNotAPlainFile);
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kNotARegularFile);
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, h), kNotARegularFile);
+  EXPECT_EQ(f.files.FailureReason(), "CARPETA DE TRABAJO " + f.scratch.Path() + ": MOV.REI NO ES UN ARCHIVO COMUN");
 }
 
 TEST(LinuxFiles, ACurrentFolderDeletedUnderTheProgramIsAPathNotFound) {
