@@ -12,6 +12,7 @@
 
 #include "core/diskette_file.h"
 #include "core/notice_lines.h"
+#include "platform/file_reason.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folders.h"
 #include "platform/virtual/virtual_machine.h"
@@ -319,6 +320,48 @@ TEST(DisketteFileOnDisk, AnExportWhoseFileWasReplacedWritesItsOwnAgain) {
   EXPECT_EQ(Read(folder.Sub("A/OTRO.DAT")), "THE OTHER EMPLOYER");
 }
 
+// A second name (a hard link) under the temporary name on drive A, or under
+// the rebuild name in the work folder, is refused until the operator removes
+// it; the file under its other name is never written.
+TEST(DisketteFileOnDisk, AHardLinkUnderTheTemporaryOrTheRebuildNameIsRefusedAndItsOtherFileKept) {
+  static const struct {
+    const char* linked;  // under the scratch folder
+    const char* name;
+    platform::Place place;
+    bool askedAtOpen;  // the work file's opening looks for a rewrite to finish there
+  } cases[] = {
+      {"A/LINEAS.$$$", "LINEAS.$$$", platform::Place::kDriveA, false},
+      {"REBUILD.TST", "REBUILD.TST", platform::Place::kCurrentDirectory, true},
+  };
+  for (const auto& c : cases) {
+    platform::ScratchFolder folder;
+    fs::create_directories(folder.Sub("A"));
+    fs::create_directories(folder.Sub("elsewhere"));
+    RealRun::MakeWorkFile(folder.Path());
+    std::ofstream(folder.Sub("elsewhere/PAYROLL"), std::ios::binary) << "THE OTHER FILE";
+    fs::create_hard_link(folder.Sub("elsewhere/PAYROLL"), folder.Sub(c.linked));
+    RealRun run(folder.Path(), c.askedAtOpen ? Keys("x") + Keys("S\rS") + Keys("s") : Keys("S\rS") + Keys("x") + Keys("s"));
+    std::string row23, row24;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !row23.empty()) return;
+      row23 = run.vm.screen.Text(23, 1);
+      row24 = run.vm.screen.Text(24, 1);
+      fs::remove(folder.Sub(c.linked));
+    };
+    run.Go();
+    std::string expected = "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla";
+    std::string reason = platform::FileReason(c.place, run.files.FolderOf(c.place), c.name, platform::FileProblem::kSecondName);
+    expected.resize(80, ' ');
+    reason.resize(80, ' ');
+    EXPECT_EQ(row23, expected) << c.name << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(row24, reason) << c.name;
+    EXPECT_EQ(Read(folder.Sub("elsewhere/PAYROLL")), "THE OTHER FILE") << c.name;
+    EXPECT_EQ(run.Diskette(), RealRun::Expected()) << c.name;
+    EXPECT_LT(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile) << c.name << ": rebuilt";
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << c.name;
+  }
+}
+
 // Each fault of drive A the operator can mend is named on row 24 under the
 // request: which folder plays drive A and what is wrong with it.
 TEST(DisketteFileOnDisk, EachDriveAFaultNamesTheFolderAndWhatIsWrongOnRow24) {
@@ -369,6 +412,7 @@ TEST(DisketteFileOnDisk, EachDriveAFaultNamesTheFolderAndWhatIsWrongOnRow24) {
     run.Go();
     row23.resize(80, ' ');
     std::string expected = c.row23, reason = "DRIVE A (CARPETA " + folder.Sub("A") + "): " + c.problem;
+    ASSERT_LE(reason.size(), 80u) << "the whole folder fits";
     expected.resize(80, ' ');
     reason.resize(80, ' ');
     EXPECT_EQ(row23, expected) << what << "\n" << run.vm.screen.Dump();

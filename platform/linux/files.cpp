@@ -53,6 +53,8 @@ constexpr int kRefusedNotRegular = -2;  // a folder, FIFO, device or socket
 // there is made with O_EXCL, which refuses whatever appeared meanwhile
 // (a dangling link included) and then opens it as it is, under the same rule.
 // O_NONBLOCK keeps a FIFO planted under the name from stopping the program.
+// A hard link is a plain file, but writing it would overwrite the file under
+// its other name, wherever that is: a file with more than one name is refused.
 int OpenPlain(const std::string& path, OpenMode mode, int& fd) {
   const int flags = AccessFlags(mode) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   for (;;) {
@@ -70,6 +72,8 @@ int OpenPlain(const std::string& path, OpenMode mode, int& fd) {
     error = EISDIR;
   } else if (!S_ISREG(info.st_mode)) {
     error = kRefusedNotRegular;
+  } else if (info.st_nlink > 1) {
+    error = kRefusedSecondName;
   } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     error = errno;
   } else if (mode == OpenMode::kCreateTruncate) {
