@@ -50,6 +50,7 @@ enum Statement : int {
   kRewriteEmptyCopyFile = 52390,
   kRewriteSyncEmptyCopyFile = 52400,
   kRewriteCloseCopyFile = 52410,
+  kRewriteRemoveCopyFile = 52420,
   // Work file: finishing, on open, a rewrite that an earlier run left half done.
   kFinishFindCopyFile = 52510,
   kFinishOpenCopyFile = 52520,
@@ -59,6 +60,7 @@ enum Statement : int {
   kFinishEmptyCopyFile = 52560,
   kFinishSyncEmptyCopyFile = 52570,
   kFinishCloseCopyFile = 52580,
+  kFinishRemoveCopyFile = 52590,
   // Work file: WorkFileRebuild.
   kRebuildFindFile = 52610,
   kRebuildOpenFile = 52620,
