@@ -12,6 +12,7 @@
 
 #include "core/diskette_file.h"
 #include "core/notice_lines.h"
+#include "core/printing.h"
 #include "platform/file_reason.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folders.h"
@@ -359,6 +360,42 @@ TEST(DisketteFileOnDisk, AHardLinkUnderTheTemporaryOrTheRebuildNameIsRefusedAndI
     EXPECT_EQ(run.Diskette(), RealRun::Expected()) << c.name;
     EXPECT_LT(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile) << c.name << ": rebuilt";
     EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << c.name;
+  }
+}
+
+// A folder under the diskette file's name is no file to write or to list: the
+// operator is told what it is, removes it, and the step goes on.
+TEST(DisketteFileOnDisk, AFolderUnderTheDisketteNameIsNamedAndRetriedOnceRemoved) {
+  static const struct {
+    const char* option;
+    platform::KeyScript keys;
+  } cases[] = {{"2", Keys("S\rS") + Keys("x") + Keys("s")}, {"3", Keys("s") + Keys("x") + Keys("y")}};
+  for (const auto& c : cases) {
+    platform::ScratchFolder folder;
+    fs::create_directories(folder.Sub("A/LINEAS.DAT"));
+    RealRun::MakeWorkFile(folder.Path());
+    RealRun run(folder.Path(), c.keys);
+    std::string row23, row24;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !row23.empty()) return;
+      row23 = run.vm.screen.Text(23, 1);
+      row24 = run.vm.screen.Text(24, 1);
+      fs::remove(folder.Sub("A/LINEAS.DAT"));
+    };
+    if (std::string(c.option) == "2") {
+      run.Go();
+      EXPECT_EQ(run.Diskette(), RealRun::Expected());
+    } else {
+      PrintingProcedure(run.session);
+      EXPECT_EQ(run.vm.printer.paper, "") << "nothing to list once it is gone";
+    }
+    std::string expected = "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla";
+    std::string reason = "DRIVE A (CARPETA " + folder.Sub("A") + "): LINEAS.DAT ES UNA CARPETA";
+    expected.resize(80, ' ');
+    reason.resize(80, ' ');
+    EXPECT_EQ(row23, expected) << "option " << c.option << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(row24, reason) << "option " << c.option;
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << "option " << c.option;
   }
 }
 
