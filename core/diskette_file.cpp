@@ -385,12 +385,8 @@ void DisketteFileProcedure(CaptureSession& session) {
   // The count in memory says whether a header was ever stored; the file's own
   // length guards against a work file emptied behind the program's back.
   if (session.recordCount == 0 || records == 0) {
-    if (session.profile.removeEmptyWorkFileWhenNothingToWrite) {
-      session.workFile.Close();
-      RunDeviceStep(session.recovery, recovery::kExportRemoveEmptyWorkFile, [&] {
-        return session.machine.files.Remove(platform::Place::kCurrentDirectory, session.profile.workFile);
-      });
-    }
+    // An empty work file stays: it is the lock that keeps a second program
+    // out, and leaving for the launcher removes it (leaveNoEmptyWorkFile).
     ShowHighlighted(con, texts.noNotices);
     console::ShowMessageInline(con, 15, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
     con.Beep();

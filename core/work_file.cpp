@@ -152,6 +152,22 @@ bool WorkFile::Lock() {
   return false;
 }
 
+void WorkFile::RemoveIfEmpty() {
+  if (lockHandle_ < 0) return;
+  Close();
+  int code = platform::kOk;
+  RunDeviceStep(recovery_, recovery::kLeaveCheckLock, [&] {
+    code = files_.Lock(lockHandle_);
+    return code == platform::kFileInUse ? platform::kOk : code;
+  });
+  if (code == platform::kFileInUse) return;
+  int64_t length = 0;
+  RunDeviceStep(recovery_, recovery::kLeaveLengthWorkFile, [&] { return files_.Length(lockHandle_, length); });
+  if (length != 0) return;
+  RunDeviceStep(recovery_, recovery::kLeaveRemoveEmptyWorkFile,
+                [&] { return files_.Remove(Place::kCurrentDirectory, name_); });
+}
+
 int WorkFile::Open() {
   Steps device{files_, recovery_};
   if (handle_ < 0)

@@ -298,7 +298,9 @@ TEST(WorkFileRewrite, AnInterruptedRewriteIsFinishedByTheNextOpen) {
     bool finished = !c.spoiled && c.given != nullptr;
     EXPECT_EQ(next.Contents("MOV.REI").size(), c.length) << "finishing never extends the file";
     EXPECT_EQ(next.Has("REINVO.RAN"), !finished) << "a finished copy goes; one not used is left as found";
-    if (!finished) EXPECT_EQ(next.Contents("REINVO.RAN").size(), 173u);
+    if (!finished) {
+      EXPECT_EQ(next.Contents("REINVO.RAN").size(), 173u);
+    }
   }
 }
 
