@@ -14,7 +14,7 @@ std::string What(FileProblem problem, std::string_view name) {
     case FileProblem::kReadOnly:
       return "ES DE SOLO LECTURA";
     case FileProblem::kNoPermission:
-      return "SIN PERMISO DE ESCRITURA";
+      return "SIN PERMISO DE ACCESO";
     case FileProblem::kFull:
       return "NO HAY ESPACIO PARA EL ARCHIVO";
     case FileProblem::kNotResponding:
