@@ -114,6 +114,7 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   const std::string marked = FileBytes(folder.File("BAJA.RAN"));
   ASSERT_EQ(marked.size(), 4u * 157);
   EXPECT_EQ(marked.substr(2 * 157, 157), Spaces(157)) << "every field of notice 2 blanked";
+  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJANVO.RAN"))) << "the deletion's copy goes once it is done";
   ASSERT_TRUE(clerk.CaptureMenu("19"));
 
   ASSERT_TRUE(clerk.MainMenu("2"));
