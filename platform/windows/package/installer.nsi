@@ -138,7 +138,7 @@ Function SettingsPage
     ${EndIf}
   ${EndIf}
 
-  ${NSD_CreateLabel} 0 112u 100% 28u "Cada usuario puede cambiarlas después: vea LEAME.TXT, en el menú Inicio."
+  ${NSD_CreateLabel} 0 112u 100% 28u "Cada usuario puede cambiarlas después: vea Léame en el menú Inicio."
   Pop $0
   nsDialogs::Show
 FunctionEnd

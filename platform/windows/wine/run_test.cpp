@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,12 +40,12 @@ struct ProgramDay {
   bool (*keys)(PtyTerminal&);
 };
 
-// Wine takes its arguments on a command line; the terminal starts a program
-// by path alone, so the Windows launcher is started through a small script.
+// Wine takes the program's path on its command line, so the Windows launcher
+// is started through a small script, which passes on its arguments.
 std::string WineLauncher(const std::string& folder) {
   const char* programs = std::getenv("WINDOWS_PROGRAMS");
   std::string script = folder + "/veltram-under-wine";
-  std::ofstream(script) << "#!/bin/sh\nexec wine '" << programs << "/veltram.exe'\n";
+  std::ofstream(script) << "#!/bin/sh\nexec wine '" << programs << "/veltram.exe' \"$@\"\n";
   chmod(script.c_str(), 0755);
   return script;
 }
@@ -267,6 +268,42 @@ TEST(WindowsProgramsUnderWine, AMissingDriveAIsAskedForAndTheRetryWritesTheFile)
   t.TypeText("x");
   ASSERT_TRUE(clerk.Sees(17, 17, "FINAL DE LA GRABACION")) << t.Dump();
   EXPECT_EQ(FileBytes(folder.File("A/REINGRES")).size(), 2u * 170) << "the notice and the summary";
+}
+
+// What a command prints, its last line ending taken off.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// The start-menu entry starts VELTRAM with --documentos: wherever it starts,
+// the user's own Documents\Avisos is made at the first start, and the
+// programs keep their work files there.
+TEST(WindowsProgramsUnderWine, TheStartMenuArgumentWorksInTheUsersOwnDocumentsFolder) {
+  ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh";
+  std::string profile = Output("wine cmd /c echo %USERPROFILE% 2>/dev/null");
+  ASSERT_FALSE(profile.empty());
+  std::filesystem::path work = Output("winepath -u '" + profile + "\\Documents\\Avisos' 2>/dev/null");
+  ASSERT_FALSE(work.empty());
+  std::filesystem::remove_all(work);
+  DemoFolder scripts, start;
+  PtyTerminal t(WineLauncher(scripts.path()), start.path(), WineEnvironment(), 25, 80, {"--documentos"});
+  Clerk clerk(t);
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+  EXPECT_TRUE(std::filesystem::is_directory(work)) << work;
+  ASSERT_TRUE(clerk.VeltramStartsPeldrano() && clerk.MainMenu("1") && clerk.CaptureMenu("11") &&
+              clerk.TypesHeader());
+  EXPECT_EQ(FileBytes(work / "MOV.REI").size(), 157u) << "the header, in the user's work folder";
+  EXPECT_FALSE(std::filesystem::exists(start.File("MOV.REI"))) << "nothing where the entry started";
+  ASSERT_TRUE(clerk.LeavesNotices() && clerk.CaptureMenu("19") && clerk.MainMenu("9") && clerk.Enter(14, 50, "5"));
+  EXPECT_TRUE(t.WaitForExit(10s));
+  std::filesystem::remove_all(work);
 }
 
 }  // namespace
