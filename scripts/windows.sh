@@ -3,9 +3,9 @@
 # mingw-w64 into build-windows/, and runs the tests under wine.
 #
 #   scripts/windows.sh test       build, then run the unit, screen and flow tests,
-#                                 and a working day of the Windows VELTRAM and
-#                                 PELDRANO in a terminal against the Linux build's,
-#                                 then the installer's silent install and uninstall
+#                                 a working day at each Windows capture program in
+#                                 a terminal against the Linux build's, and the
+#                                 installer's silent install and uninstall
 #   scripts/windows.sh package    build, then make build-windows/avisos-windows.zip
 #   scripts/windows.sh build      build only
 #
