@@ -38,7 +38,12 @@ settings='HKCU\Software\CapturaAvisos'
 machine_settings='HKLM\Software\CapturaAvisos'
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\CapturaDeAvisos'
 
+# What the earlier 32-bit installer leaves: its uninstall entry in the 32-bit
+# registry, which this one replaces.
+wine reg add "$uninstall" /v DisplayName /d "Captura de Avisos" /reg:32 /f >/dev/null 2>&1
+check "an earlier install's entry to replace" sh -c 'wine reg query "$1" /reg:32 >/dev/null 2>&1' sh "$uninstall"
 run "$installer" /S
+check "and it is replaced" sh -c '! wine reg query "$1" /reg:32 >/dev/null 2>&1' sh "$uninstall"
 programs=$(unix 'C:\Program Files\Captura de Avisos')
 entries=$(unix 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Captura de Avisos')
 documents=$(unix "$(query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Personal)")

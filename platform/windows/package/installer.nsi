@@ -189,6 +189,13 @@ Section "Programas"
     "$INSTDIR\avisos.ico" 0 SW_SHOWNORMAL "" "Menú principal del sistema de avisos (VELTRAM)"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Léame.lnk" "$INSTDIR\LEAME.TXT"
 
+  ; What the earlier 32-bit installer left that this one replaces: its
+  ; uninstall entry in the 32-bit registry and its read-me entry's old name.
+  Delete "$SMPROGRAMS\${PRODUCT}\Leame.lnk"
+  SetRegView 32
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  SetRegView 64
+
   WriteUninstaller "$INSTDIR\desinstalar.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
