@@ -5,6 +5,9 @@
 namespace platform {
 namespace {
 
+// The same key under the machine (the installer's answers) and under the
+// user (the user's own, which the programs read).
+constexpr wchar_t kStoredSettings[] = L"Software\\CapturaAvisos";
 constexpr const wchar_t* kSettingNames[] = {L"DRIVE_A", L"LPT1"};
 
 // A text value of an open key, as stored; false when it is absent or not text.
@@ -107,7 +110,7 @@ void CopyMissingSettings(HKEY fromRoot, const wchar_t* from, HKEY toRoot, const 
 bool SetUpUserAtStart(std::string& error) {
   // A user without the machine's settings still starts; the programs then
   // take their built-in choices.
-  CopyMissingSettings(HKEY_LOCAL_MACHINE, kSettingsKey, HKEY_CURRENT_USER, kSettingsKey);
+  CopyMissingSettings(HKEY_LOCAL_MACHINE, kStoredSettings, HKEY_CURRENT_USER, kStoredSettings);
   return EnterWorkFolder(UserDocumentsFolder(), error);
 }
 

@@ -11,10 +11,6 @@
 
 namespace platform {
 
-// Where the system keeps its settings: under the current user (the user's
-// own, which the programs read) and under the machine (the installer's).
-inline constexpr wchar_t kSettingsKey[] = L"Software\\CapturaAvisos";
-
 // The user's Documents folder as the shell keeps it (it may be redirected),
 // read without loading the shell; "" if the user has none.
 std::wstring UserDocumentsFolder();
@@ -30,8 +26,9 @@ void CopyMissingSettings(HKEY fromRoot, const wchar_t* from, HKEY toRoot, const 
 // The argument the start-menu entry starts VELTRAM with.
 inline constexpr char kUserWorkFolderArgument[] = "--documentos";
 
-// The whole first-start setup of the start-menu entry: the settings, then the
-// work folder.
+// The whole first-start setup of the start-menu entry: the settings the
+// installer kept under the machine's Software\CapturaAvisos copied to the
+// user's (which the programs read), then the work folder.
 bool SetUpUserAtStart(std::string& error);
 
 }  // namespace platform
