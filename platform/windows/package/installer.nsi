@@ -118,12 +118,13 @@ Function SettingsPage
     ${NSD_SetText} $DriveBox $Drive
   ${EndIf}
 
-  ${NSD_CreateLabel} 0 54u 100% 24u "Impresora de los listados. Elija una opción o escriba el nombre de una impresora instalada en Windows:"
+  ${NSD_CreateLabel} 0 54u 100% 24u "Impresora de los listados. Elija una de la lista, o escriba el nombre de una impresora instalada en Windows:"
   Pop $0
   ${NSD_CreateComboBox} 0 80u 100% 60u ""
   Pop $PrinterBox
   ${NSD_CB_AddString} $PrinterBox "${TEXT_DEFAULT_PRINTER}"
   ${NSD_CB_AddString} $PrinterBox "${TEXT_FILE_PRINTER}"
+  Call AddInstalledPrinters
   ${If} $Printer == "${DEFAULT_PRINTER}"
     ${NSD_CB_SelectString} $PrinterBox "${TEXT_DEFAULT_PRINTER}"
   ${ElseIf} $Printer == "${FILE_PRINTER}"
@@ -141,6 +142,30 @@ Function SettingsPage
   ${NSD_CreateLabel} 0 112u 100% 28u "Cada usuario puede cambiarlas después: vea Léame en el menú Inicio."
   Pop $0
   nsDialogs::Show
+FunctionEnd
+
+; The printers Windows has, local and connected, by name: PRINTER_INFO_4W,
+; whose first member is the name, is two pointers and a DWORD padded to 24
+; bytes in a 64-bit process.
+Function AddInstalledPrinters
+  System::Call 'winspool.drv::EnumPrintersW(i 6, p 0, i 4, p 0, i 0, *i .r1, *i .r2) i .r0'
+  ${If} $1 <= 0
+    Return
+  ${EndIf}
+  System::Alloc $1
+  Pop $3
+  System::Call 'winspool.drv::EnumPrintersW(i 6, p 0, i 4, p r3, i r1, *i .r1, *i .r2) i .r0'
+  ${If} $0 <> 0
+    StrCpy $4 0
+    ${DoWhile} $4 < $2
+      IntOp $5 $4 * 24
+      IntPtrOp $6 $3 + $5
+      System::Call '*$6(w .r7)'
+      ${NSD_CB_AddString} $PrinterBox $7
+      IntOp $4 $4 + 1
+    ${Loop}
+  ${EndIf}
+  System::Free $3
 FunctionEnd
 
 Function SettingsPageLeave
