@@ -203,7 +203,8 @@ Arguments Parse(std::span<const char* const> arguments) {
   return a;
 }
 
-// A table dragged onto a program's icon arrives as its one argument.
+}  // namespace
+
 bool IsDroppedTable(std::span<const char* const> arguments) {
   if (arguments.size() != 2 || arguments[1] == nullptr) return false;
   std::string_view arg = arguments[1];
@@ -212,6 +213,8 @@ bool IsDroppedTable(std::span<const char* const> arguments) {
   for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   return end == ".csv";
 }
+
+namespace {
 
 bool IsFileCommand(std::span<const char* const> arguments) {
   if (IsDroppedTable(arguments)) return true;

@@ -35,6 +35,9 @@ struct FileCommandHost {
   std::string err;  // standard error, UTF-8
 };
 
+// A table dragged onto a program's icon: a ".csv" path as the one argument.
+bool IsDroppedTable(std::span<const char* const> arguments);
+
 // Nothing when the arguments name no file command (the program then starts as
 // it always does); otherwise the exit status, with host.out and host.err filled.
 std::optional<int> RunFileCommand(std::span<const char* const> arguments, const ProgramProfile& profile,

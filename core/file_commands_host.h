@@ -10,11 +10,34 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <filesystem>
+
+#include "platform/windows/user_setup.h"
 #endif
 
 namespace core {
 
 inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const ProgramProfile& profile) {
+#ifdef _WIN32
+  // A table dropped on the icon goes into the work file of the folder the
+  // start-menu entry works in, the user's Documents\Avisos, wherever Explorer
+  // started the program; its own path is taken whole first.
+  std::string dropped;
+  const char* droppedArguments[2] = {argc > 0 ? argv[0] : "", nullptr};
+  if (IsDroppedTable({argv, static_cast<size_t>(argc)})) {
+    std::error_code failed;
+    dropped = std::filesystem::absolute(argv[1], failed).string();
+    if (failed) dropped = argv[1];
+    droppedArguments[1] = dropped.c_str();
+    std::string error;
+    if (!platform::SetUpUserAtStart(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    argv = const_cast<char**>(droppedArguments);
+  }
+#endif
   std::unique_ptr<platform::Files> folder = platform::MakeHostFiles();
   FileCommandHost host{.folder = *folder, .filesIn = platform::MakeHostFilesIn};
   std::string error;
