@@ -208,5 +208,26 @@ TEST(PeldranoImport, TheFullReportGoesBesideTheTable) {
   EXPECT_NE(run.report.find("25 filas, 25 rechazadas"), std::string::npos) << run.report;
 }
 
+// A capture program running in the folder holds the work file's lock: the
+// import is refused and writes nothing.
+TEST(PeldranoImport, AWorkFileInUseByAProgramIsLeftAlone) {
+  platform::MemoryFiles files;
+  files.locksBetweenHandles = true;
+  files.Contents(platform::Place::kCurrentDirectory, "MOV.REI") = HeaderRecord(0);
+  files.Contents(platform::Place::kCurrentDirectory, "nomina.csv") =
+      kHeaderLine + "1234567890;3;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  int held = -1;
+  ASSERT_EQ(files.Open(platform::Place::kCurrentDirectory, "MOV.REI", platform::OpenMode::kReadWriteCreate, held), 0);
+  ASSERT_EQ(files.Lock(held), 0);
+  core::FileCommandHost host{
+      .folder = files,
+      .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },
+      .today = {28, 1, 1996}};
+  const char* arguments[] = {"peldrano", "--importar", "nomina.csv"};
+  EXPECT_EQ(core::RunFileCommand(arguments, ReentryProfile(), host), 1);
+  EXPECT_NE(host.err.find("MOV.REI: otro programa lo esta usando"), std::string::npos) << host.err;
+  EXPECT_EQ(files.Contents(platform::Place::kCurrentDirectory, "MOV.REI"), HeaderRecord(0));
+}
+
 }  // namespace
 }  // namespace reentry
