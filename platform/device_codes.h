@@ -1,4 +1,4 @@
-// The codes a device call returns. The first five are the ones an operator can
+// The codes a device call returns. The first ones are those an operator can
 // fix (the error handler retries them); every other code ends the program on the
 // abnormal-termination screen, so each says one thing only.
 #pragma once
@@ -19,6 +19,10 @@ inline constexpr int kDriveNotReady = 71; // drive A missing or removed
 // so that nothing outside the two folders is read or written through it. The
 // operator removes it and the step is retried.
 inline constexpr int kNotAPlainFile = 75;
+// A file another program holds open without sharing it (a spreadsheet, a
+// backup or a virus scanner): the operator closes that program and the step
+// is retried. Only Windows keeps a program out of a file this way.
+inline constexpr int kHeldByAnotherProgram = 55;
 
 // Failures that end the program.
 inline constexpr int kFileNotFound = 53;

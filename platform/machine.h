@@ -119,6 +119,10 @@ class Files {
   virtual int Rename(Place place, std::string_view from, std::string_view to) = 0;
   // Makes created, removed and renamed names of the place durable.
   virtual int SyncDirectory(Place place) = 0;
+  // What the files can add to the code of the last call that failed (the
+  // file another program holds, the drives that could be drive A), as one
+  // line of CP437 text of at most 80 characters; empty when nothing.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // The first parallel printer. A job is what one listing sends; each Write is one
@@ -134,6 +138,9 @@ class Printer {
   // (a print server's reason, say), as one line of CP437 text of at most 80
   // characters; empty when the printer has nothing to add to the code.
   virtual std::string FailureReason() const { return {}; }
+  // Whether EndJob waits until the job is printed (a print queue), which can
+  // take a while the operator should be told of.
+  virtual bool FollowsTheJob() const { return false; }
 };
 
 class Programs {

@@ -13,9 +13,22 @@ bool IsPrinterFailure(int code) {
   return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
 }
 // A name refused because it is a link (or no plain file) is one the operator
-// can mend by removing it; it counts as a disk failure, with its own request.
+// can mend by removing it, and a file another program holds open one mended
+// by closing that program: both count as disk failures, with their own requests.
 bool IsDiskFailure(int code) {
-  return code == platform::kAccessDenied || code == platform::kDriveNotReady || code == platform::kNotAPlainFile;
+  return code == platform::kAccessDenied || code == platform::kDriveNotReady || code == platform::kNotAPlainFile ||
+         code == platform::kHeldByAnotherProgram;
+}
+
+const char* DiskRequest(int code) {
+  switch (code) {
+    case platform::kNotAPlainFile:
+      return "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla";
+    case platform::kHeldByAnotherProgram:
+      return "OTRO PROGRAMA TIENE ABIERTO EL ARCHIVO. Cierrelo y oprima cualquier tecla";
+    default:
+      return "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+  }
 }
 
 // A number right-aligned in `width` columns; one too wide is shown whole after
@@ -52,9 +65,7 @@ void Recovery::ErrorRecovery(int code, int statement) {
   } else if (IsDiskFailure(code)) {
     printerRetries_ = 0;
     retries = &diskRetries_;
-    request = code == platform::kNotAPlainFile
-                  ? "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"
-                  : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+    request = DiskRequest(code);
   } else {
     Terminate(code, statement);
   }
@@ -66,7 +77,7 @@ void Recovery::ErrorRecovery(int code, int statement) {
     Terminate(code, statement);
   }
   console_.Write(request);
-  std::string reason = IsPrinterFailure(code) ? machine_.printer.FailureReason() : std::string();
+  std::string reason = IsPrinterFailure(code) ? machine_.printer.FailureReason() : machine_.files.FailureReason();
   ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);
@@ -74,8 +85,9 @@ void Recovery::ErrorRecovery(int code, int statement) {
   if (!reason.empty()) ShowReason(std::string(platform::kColumns, ' '));
 }
 
-// Row 24, under the request: what a printer that can say why it failed says
-// (a print server's reason), so that the operator knows what to fix. The
+// Row 24, under the request: what a printer or the files can say of why they
+// failed (a print server's reason, the file another program holds), so that
+// the operator knows what to fix. The
 // cursor stays where the request left it.
 void Recovery::ShowReason(const std::string& reason) {
   if (reason.empty()) return;
@@ -94,6 +106,12 @@ void Recovery::Terminate(int code, int statement) {
   errorCode_ = code;
   statementText_ = FiveDigits(statement);
   machine_.files.CloseAll();
+  // Closed first, so that Windows lets the file go.
+  if (leftover_) {
+    std::function<void()> removeLeftover = std::move(leftover_);
+    leftover_ = nullptr;
+    removeLeftover();
+  }
 
   console::ClearRow(console_, 23);
   console_.MoveCursor(23, 1);

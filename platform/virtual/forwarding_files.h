@@ -30,6 +30,7 @@ class ForwardingFiles : public Files {
     return inner_.Rename(place, from, to);
   }
   int SyncDirectory(Place place) override { return inner_.SyncDirectory(place); }
+  std::string FailureReason() const override { return inner_.FailureReason(); }
 
  protected:
   Files& inner_;

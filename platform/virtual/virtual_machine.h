@@ -125,6 +125,9 @@ class MemoryFiles : public Files {
   int Remove(Place place, std::string_view name) override;
   int Rename(Place place, std::string_view from, std::string_view to) override;
   int SyncDirectory(Place place) override;
+  std::string FailureReason() const override { return reason; }
+  // What the files say of their failures.
+  std::string reason;
 
   void FailNext(Operation operation, std::vector<int> codes);
   // The bytes of a file, made empty when absent, and whether it exists. Changes

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/device_codes.h"
 #include "platform/windows/errors.h"
+#include "platform/windows/settings.h"
 #include "platform/windows/text.h"
 
 namespace platform {
@@ -28,12 +31,18 @@ OVERLAPPED At(int64_t offset) {
 }
 
 // A drive letter alone ("E:") is that drive's current folder to Windows; the
-// operator means its root.
-std::string DriveAFromEnvironment() {
-  std::string value = EnvironmentValue(L"DRIVE_A");
-  if (value.empty()) return "A:\\";
+// operator means its root. "" when drive A is to be found.
+std::string DriveAFromSettings() {
+  std::string value = Setting(L"DRIVE_A");
   if (value.size() == 2 && std::isalpha(static_cast<unsigned char>(value[0])) && value[1] == ':') value += '\\';
   return value;
+}
+
+// A path as row 24 shows it: CP437, and its end when it is too long.
+std::string ScreenPath(const std::wstring& path) {
+  std::string text = Cp437(Narrow(path));
+  if (text.size() > static_cast<size_t>(kColumns)) text = "..." + text.substr(text.size() - (kColumns - 3));
+  return text;
 }
 
 }  // namespace
@@ -42,14 +51,40 @@ uint32_t FileCalls::Open(const std::wstring& path, Access access, Disposition di
   DWORD rights = access == Access::kRead ? GENERIC_READ
                  : access == Access::kWrite ? GENERIC_WRITE
                                             : GENERIC_READ | GENERIC_WRITE;
-  DWORD how = disposition == Disposition::kOpenAlways     ? OPEN_ALWAYS
-              : disposition == Disposition::kOpenExisting ? OPEN_EXISTING
-                                                          : CREATE_ALWAYS;
+  DWORD how = disposition == Disposition::kOpenExisting ? OPEN_EXISTING : CREATE_NEW;
   // Shared as a Linux file is: others may read, write, rename and replace it.
   HANDLE h = ::CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, how,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   handle = reinterpret_cast<uintptr_t>(h);
+  return 0;
+}
+
+uint32_t FileCalls::OpenUncached(const std::wstring& path, uintptr_t& handle) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_NO_BUFFERING | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  handle = reinterpret_cast<uintptr_t>(h);
+  return 0;
+}
+
+uint32_t FileCalls::SectorSize(const std::wstring& path, uint32_t& bytes) {
+  std::wstring root(MAX_PATH + 1, L'\0');
+  if (!::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) return LastError();
+  DWORD sectorsPerCluster = 0, bytesPerSector = 0, free = 0, total = 0;
+  if (!::GetDiskFreeSpaceW(root.c_str(), &sectorsPerCluster, &bytesPerSector, &free, &total)) return LastError();
+  bytes = bytesPerSector;
+  return 0;
+}
+
+uint32_t FileCalls::Describe(uintptr_t handle, Identity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  identity.onDisk = ::GetFileType(AsHandle(handle)) == FILE_TYPE_DISK;
+  if (!identity.onDisk) return 0;
+  if (!::GetFileInformationByHandle(AsHandle(handle), &info)) return LastError();
+  identity.attributes = info.dwFileAttributes;
+  identity.links = info.nNumberOfLinks;
+  identity.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return 0;
 }
 
@@ -106,7 +141,7 @@ uint32_t FileCalls::SameFile(uintptr_t handle, const std::wstring& path, bool& s
   BY_HANDLE_FILE_INFORMATION held{}, named{};
   if (!::GetFileInformationByHandle(AsHandle(handle), &held)) return LastError();
   HANDLE h = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     same = false;  // the name is gone or names something else now
     return 0;
@@ -127,10 +162,39 @@ uint32_t FileCalls::Attributes(const std::wstring& path, bool& isFolder) {
   return 0;
 }
 
+bool FileCalls::NotAFile(const std::wstring& path) {
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
+bool FileCalls::HeldOpen(const std::wstring& path) {
+  HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(h);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 uint32_t FileCalls::Delete(const std::wstring& path) { return ::DeleteFileW(path.c_str()) ? 0 : LastError(); }
 
 uint32_t FileCalls::Move(const std::wstring& from, const std::wstring& to) {
   return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+}
+
+uint32_t FileCalls::LogicalDrives() { return ::GetLogicalDrives(); }
+
+uint32_t FileCalls::DriveKind(const std::wstring& root) { return ::GetDriveTypeW(root.c_str()); }
+
+bool FileCalls::HasMedium(const std::wstring& root) {
+  // An empty drive is asked about without Windows's own "no disk" box.
+  DWORD before = 0;
+  ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &before);
+  bool has = ::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+  ::SetThreadErrorMode(before, nullptr);
+  return has;
 }
 
 uint32_t FileCalls::FlushFolder(const std::wstring& path) {
@@ -153,10 +217,45 @@ bool IsDeviceName(std::string_view name) {
   return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
 }
 
-WindowsFiles::WindowsFiles() : WindowsFiles(".", DriveAFromEnvironment(), ownCalls_) {}
+WindowsFiles::WindowsFiles() : WindowsFiles(".", DriveAFromSettings(), ownCalls_) {}
 
 WindowsFiles::WindowsFiles(std::string currentDirectory, std::string driveA, FileCalls& calls)
-    : calls_(calls), currentDirectory_(std::move(currentDirectory)), driveA_(std::move(driveA)) {}
+    : calls_(calls),
+      currentDirectory_(std::move(currentDirectory)),
+      driveA_(std::move(driveA)),
+      automaticDriveA_(driveA_.empty()) {}
+
+int WindowsFiles::FindDriveA() {
+  // The drive stays the one the open files are on.
+  for (const auto& [handle, file] : open_)
+    if (file.place == Place::kDriveA && !driveA_.empty()) return kOk;
+  uint32_t drives = calls_.LogicalDrives();
+  if ((drives & 1u) != 0) {
+    driveA_ = "A:\\";
+    return kOk;
+  }
+  std::vector<std::string> found;
+  for (int letter = 1; letter < 26; ++letter) {
+    if ((drives & (1u << letter)) == 0) continue;
+    std::string root = std::string(1, static_cast<char>('A' + letter)) + ":\\";
+    if (calls_.DriveKind(Widen(root)) == DRIVE_REMOVABLE && calls_.HasMedium(Widen(root))) found.push_back(root);
+  }
+  if (found.size() == 1) {
+    driveA_ = found.front();
+    return kOk;
+  }
+  driveA_.clear();
+  if (found.empty()) {
+    reason_ = Cp437("No hay unidad A: ni memoria USB con medio: inserte la memoria USB");
+  } else {
+    std::string letters;
+    for (const std::string& root : found) letters += root.substr(0, 2) + " ";
+    reason_ = Cp437("Hay varias memorias USB (" + letters.substr(0, letters.size() - 1) +
+                    "): deje una o elija DRIVE_A en LEAME.TXT")
+                  .substr(0, static_cast<size_t>(kColumns));
+  }
+  return kDriveNotReady;
+}
 
 WindowsFiles::~WindowsFiles() { CloseAll(); }
 
@@ -165,9 +264,19 @@ const std::string& WindowsFiles::Directory(Place place) const {
 }
 
 int WindowsFiles::Failure(uint32_t error, Place place) {
+  reason_.clear();
   bool isFolder = false;
   bool present = calls_.Attributes(Widen(Directory(place)), isFolder) == 0 && isFolder;
   return WindowsDeviceCode(error, place, present);
+}
+
+int WindowsFiles::FailureOn(uint32_t error, Place place, const std::wstring& path) {
+  // Outside Lock, a lock violation is another program's lock over the bytes
+  // asked for: that program holds the file.
+  if (error == ERROR_LOCK_VIOLATION) error = ERROR_SHARING_VIOLATION;
+  int code = Failure(error, place);
+  if (code == kHeldByAnotherProgram) reason_ = ScreenPath(path);
+  return code;
 }
 
 int WindowsFiles::PathOf(Place place, std::string_view name, std::wstring& path) const {
@@ -192,19 +301,61 @@ WindowsFiles::OpenFile* WindowsFiles::Usable(int handle) {
   return file == nullptr || file->handle == 0 ? nullptr : file;
 }
 
-int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
-  std::wstring path;
-  if (int code = PathOf(place, name, path)) return code;
+int WindowsFiles::OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& handle, uint64_t& index) {
   using A = FileCalls::Access;
   using D = FileCalls::Disposition;
   A access = mode == OpenMode::kReadOnly ? A::kRead : mode == OpenMode::kCreateTruncate ? A::kWrite : A::kReadWrite;
-  D disposition = mode == OpenMode::kReadOnly         ? D::kOpenExisting
-                  : mode == OpenMode::kCreateTruncate ? D::kCreateAlways
-                                                      : D::kOpenAlways;
+  // The name as it is, or a new file where there was none: a name that is
+  // there yet cannot be opened as itself nor made anew (a link pointing
+  // nowhere, under wine) is no plain file.
+  uint32_t error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 3 && error == ERROR_FILE_EXISTS; ++attempt) {
+    error = calls_.Open(path, access, D::kOpenExisting, handle);
+    if (error != ERROR_FILE_NOT_FOUND || mode == OpenMode::kReadOnly) break;
+    error = calls_.Open(path, access, D::kCreateNew, handle);
+    if (error == ERROR_ALREADY_EXISTS) error = ERROR_FILE_EXISTS;
+  }
+  if (error == ERROR_FILE_EXISTS) return kNotAPlainFile;
+  // A folder (or a link to one) is refused access as a file.
+  if (error == ERROR_ACCESS_DENIED && calls_.NotAFile(path)) return kNotAPlainFile;
+  if (error != 0) return -static_cast<int>(error);
+  FileCalls::Identity identity;
+  error = calls_.Describe(handle, identity);
+  int code = kOk;
+  if (error != 0) {
+    code = -static_cast<int>(error);
+  } else if (!identity.onDisk || identity.links > 1 ||
+             (identity.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    code = kNotAPlainFile;
+  } else if (mode == OpenMode::kCreateTruncate) {
+    int64_t size = 0;
+    error = calls_.Size(handle, size);
+    if (error == 0 && size > 0) error = calls_.SetSize(handle, 0);
+    if (error != 0) code = -static_cast<int>(error);
+  }
+  if (code != kOk) {
+    calls_.Close(handle);
+    handle = 0;
+  }
+  index = identity.index;
+  return code;
+}
+
+int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
+  std::wstring path;
+  if (int code = Reach(place)) return code;
+  if (int code = PathOf(place, name, path)) return code;
   uintptr_t h = 0;
-  if (uint32_t error = calls_.Open(path, access, disposition, h)) return Failure(error, place);
+  uint64_t index = 0;
+  int code = OpenPlain(path, mode, h, index);
+  // A Win32 error comes back negated, to be told from a device code.
+  if (code < 0) return FailureOn(static_cast<uint32_t>(-code), place, path);
+  if (code != kOk) {
+    reason_.clear();
+    return code;
+  }
   handle = nextHandle_++;
-  open_[handle] = {h, place, std::move(path)};
+  open_[handle] = {h, place, std::move(path), false, index};
   return kOk;
 }
 
@@ -212,13 +363,68 @@ int WindowsFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, siz
   got = 0;
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
+  if (file->fromMedium) return ReadFromMedium(*file, offset, out, got);
   while (got < out.size()) {
     uint32_t want = static_cast<uint32_t>(std::min<size_t>(out.size() - got, 1u << 30));
     uint32_t n = 0;
     if (uint32_t error = calls_.ReadAt(file->handle, offset + static_cast<int64_t>(got), out.data() + got, want, n))
-      return Failure(error, file->place);
+      return FailureOn(error, file->place, file->path);
     if (n == 0) break;
     got += n;
+  }
+  return kOk;
+}
+
+namespace {
+
+// Memory aligned as uncached reads need it (VirtualAlloc gives whole pages).
+struct AlignedBuffer {
+  explicit AlignedBuffer(size_t size) : bytes(static_cast<uint8_t*>(::VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))) {}
+  ~AlignedBuffer() {
+    if (bytes != nullptr) ::VirtualFree(bytes, 0, MEM_RELEASE);
+  }
+  AlignedBuffer(const AlignedBuffer&) = delete;
+  AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+  uint8_t* bytes;
+};
+
+}  // namespace
+
+int WindowsFiles::ReadFromMedium(OpenFile& file, int64_t offset, std::span<uint8_t> out, size_t& got) {
+  if (file.uncached == 0) {
+    uintptr_t h = 0;
+    if (uint32_t error = calls_.OpenUncached(file.path, h)) return FailureOn(error, file.place, file.path);
+    FileCalls::Identity identity;
+    // The name must still be the file written: a stick changed meanwhile
+    // holds another file under it.
+    if (calls_.Describe(h, identity) != 0 || identity.index != file.index) {
+      calls_.Close(h);
+      reason_.clear();
+      return kDriveNotReady;
+    }
+    file.uncached = h;
+  }
+  // Whole sectors from a multiple of the sector on; a page is a multiple of
+  // every sector size but the rarest, and those are taken as they are.
+  uint32_t sector = 512;
+  calls_.SectorSize(file.path, sector);
+  const int64_t align = std::max<int64_t>(4096, sector);
+  const int64_t end = offset + static_cast<int64_t>(out.size());
+  const int64_t chunk = (static_cast<int64_t>(kTransferBytes) / align + 2) * align;
+  AlignedBuffer buffer(static_cast<size_t>(chunk));
+  if (buffer.bytes == nullptr) return Failure(ERROR_NOT_ENOUGH_MEMORY, file.place);
+  for (int64_t at = offset - offset % align; at < end;) {
+    int64_t want = std::min(chunk, (end - at + align - 1) / align * align);
+    uint32_t n = 0;
+    if (uint32_t error = calls_.ReadAt(file.uncached, at, buffer.bytes, static_cast<uint32_t>(want), n))
+      return FailureOn(error, file.place, file.path);
+    int64_t from = std::max(at, offset), to = std::min(at + static_cast<int64_t>(n), end);
+    if (to > from) {
+      std::copy(buffer.bytes + (from - at), buffer.bytes + (to - at), out.data() + (from - offset));
+      got = static_cast<size_t>(to - offset);
+    }
+    if (n < want) break;  // the end of the file
+    at += n;
   }
   return kOk;
 }
@@ -226,12 +432,13 @@ int WindowsFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, siz
 int WindowsFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) {
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
+  file->fromMedium = false;
   size_t done = 0;
   while (done < bytes.size()) {
     uint32_t want = static_cast<uint32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
     uint32_t n = 0;
     if (uint32_t error = calls_.WriteAt(file->handle, offset + static_cast<int64_t>(done), bytes.data() + done, want, n))
-      return Failure(error, file->place);
+      return FailureOn(error, file->place, file->path);
     // A file that takes no byte without an error has no room left.
     if (n == 0) return Failure(ERROR_DISK_FULL, file->place);
     done += n;
@@ -249,15 +456,20 @@ int WindowsFiles::Length(int handle, int64_t& length) {
 int WindowsFiles::Truncate(int handle, int64_t length) {
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
+  file->fromMedium = false;
   uint32_t error = calls_.SetSize(file->handle, length);
-  return error == 0 ? kOk : Failure(error, file->place);
+  return error == 0 ? kOk : FailureOn(error, file->place, file->path);
 }
 
 int WindowsFiles::Sync(int handle) {
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   uint32_t error = calls_.Flush(file->handle);
-  return error == 0 ? kOk : Failure(error, file->place);
+  if (error != 0) return FailureOn(error, file->place, file->path);
+  // Flushed, the file's bytes are on the medium: a read-back of a diskette
+  // file reads them from there.
+  if (file->place == Place::kDriveA) file->fromMedium = true;
+  return kOk;
 }
 
 int WindowsFiles::Lock(int handle) {
@@ -278,6 +490,11 @@ int WindowsFiles::Lock(int handle) {
   return kFileInUse;
 }
 
+void WindowsFiles::CloseFile(OpenFile& file) {
+  if (file.uncached != 0) calls_.Close(file.uncached);
+  file.uncached = 0;
+}
+
 int WindowsFiles::Close(int handle) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
@@ -285,6 +502,7 @@ int WindowsFiles::Close(int handle) {
     open_.erase(handle);
     return kOk;
   }
+  CloseFile(*file);
   // The handle is gone whatever CloseHandle says, so it is never retried.
   uint32_t error = calls_.Close(file->handle);
   Place place = file->place;
@@ -293,13 +511,16 @@ int WindowsFiles::Close(int handle) {
 }
 
 void WindowsFiles::CloseAll() {
-  for (auto& [handle, file] : open_)
+  for (auto& [handle, file] : open_) {
+    CloseFile(file);
     if (file.handle != 0) calls_.Close(file.handle);
+  }
   open_.clear();
 }
 
 int WindowsFiles::Exists(Place place, std::string_view name, bool& exists) {
   std::wstring path;
+  if (int code = Reach(place)) return code;
   if (int code = PathOf(place, name, path)) return code;
   bool isFolder = false;
   uint32_t error = calls_.Attributes(path, isFolder);
@@ -315,17 +536,26 @@ int WindowsFiles::Exists(Place place, std::string_view name, bool& exists) {
 
 int WindowsFiles::Remove(Place place, std::string_view name) {
   std::wstring path;
+  if (int code = Reach(place)) return code;
   if (int code = PathOf(place, name, path)) return code;
   uint32_t error = calls_.Delete(path);
-  return error == 0 ? kOk : Failure(error, place);
+  if (error == ERROR_ACCESS_DENIED && calls_.HeldOpen(path)) error = ERROR_SHARING_VIOLATION;
+  return error == 0 ? kOk : FailureOn(error, place, path);
 }
 
 int WindowsFiles::Rename(Place place, std::string_view from, std::string_view to) {
   std::wstring fromPath, toPath;
+  if (int code = Reach(place)) return code;
   if (int code = PathOf(place, from, fromPath)) return code;
   if (int code = PathOf(place, to, toPath)) return code;
   uint32_t error = calls_.Move(fromPath, toPath);
   if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && LetGoOf(toPath)) error = calls_.Move(fromPath, toPath);
+  // Windows replaces no file that another program has open, whether or not
+  // it shares it: that program is named, for the operator to close it.
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+    for (const std::wstring* path : {&toPath, &fromPath})
+      if (calls_.HeldOpen(*path)) return FailureOn(ERROR_SHARING_VIOLATION, place, *path);
+  }
   if (error != 0) return Failure(error, place);
   // Handles on the moved file now hold it under its new name, where their
   // lock is checked.
@@ -338,6 +568,7 @@ bool WindowsFiles::LetGoOf(const std::wstring& path) {
   bool any = false;
   for (auto& [handle, file] : open_) {
     if (file.handle == 0 || CompareStringOrdinal(file.path.c_str(), -1, path.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
+    CloseFile(file);
     calls_.Close(file.handle);
     file.handle = 0;
     any = true;
@@ -346,6 +577,7 @@ bool WindowsFiles::LetGoOf(const std::wstring& path) {
 }
 
 int WindowsFiles::SyncDirectory(Place place) {
+  if (int code = Reach(place)) return code;
   std::wstring folder = Widen(Directory(place));
   bool isFolder = false;
   if (uint32_t error = calls_.Attributes(folder, isFolder)) return Failure(error, place);

@@ -20,10 +20,28 @@ namespace platform {
 class FileCalls {
  public:
   enum class Access { kRead, kReadWrite, kWrite };
-  enum class Disposition { kOpenAlways, kOpenExisting, kCreateAlways };
+  // Never one that replaces or empties a file before it is looked at: a link
+  // or a second name under a fixed name must be refused untouched.
+  enum class Disposition { kOpenExisting, kCreateNew };
+  // What an open handle is: its attributes (a reparse point is a symbolic
+  // link, a junction or the like), how many names the file has, whether it
+  // is a file on a disk at all, and which file of its volume it is.
+  struct Identity {
+    uint32_t attributes = 0;
+    uint32_t links = 1;
+    bool onDisk = true;
+    uint64_t index = 0;
+  };
 
   virtual ~FileCalls() = default;
+  // The name itself is opened, never what a link there points to.
   virtual uint32_t Open(const std::wstring& path, Access access, Disposition disposition, uintptr_t& handle);
+  // A read-only handle that bypasses the system's cache: its reads come from
+  // the medium, in whole sectors at offsets that are multiples of the sector.
+  virtual uint32_t OpenUncached(const std::wstring& path, uintptr_t& handle);
+  // The sector size of the volume a path is on.
+  virtual uint32_t SectorSize(const std::wstring& path, uint32_t& bytes);
+  virtual uint32_t Describe(uintptr_t handle, Identity& identity);
   virtual uint32_t ReadAt(uintptr_t handle, int64_t offset, void* into, uint32_t size, uint32_t& got);
   virtual uint32_t WriteAt(uintptr_t handle, int64_t offset, const void* bytes, uint32_t size, uint32_t& put);
   virtual uint32_t Size(uintptr_t handle, int64_t& size);
@@ -36,15 +54,30 @@ class FileCalls {
   virtual uint32_t SameFile(uintptr_t handle, const std::wstring& path, bool& same);
   // 0 and isFolder when the path is a folder; the error when it is not there.
   virtual uint32_t Attributes(const std::wstring& path, bool& isFolder);
+  // Whether a name is a folder or a reparse point (the name itself, not
+  // what it points to); false when it is not there.
+  virtual bool NotAFile(const std::wstring& path);
+  // Whether another program has the file open (a program holding it keeps
+  // out a handle that asks to share nothing).
+  virtual bool HeldOpen(const std::wstring& path);
   virtual uint32_t Delete(const std::wstring& path);
   // Replaces `to`, and returns only when the new name is on the disk.
   virtual uint32_t Move(const std::wstring& from, const std::wstring& to);
   virtual uint32_t FlushFolder(const std::wstring& path);
+  // The drives there are, a bit a letter from A; a drive's kind (the
+  // DRIVE_* of GetDriveType) by its root ("E:\\"); whether it holds a medium.
+  virtual uint32_t LogicalDrives();
+  virtual uint32_t DriveKind(const std::wstring& root);
+  virtual bool HasMedium(const std::wstring& root);
 };
 
 class WindowsFiles : public Files {
  public:
-  // Drive A from DRIVE_A ("E:" stands for the root of E:), else A:\.
+  // Drive A from the DRIVE_A setting ("E:" stands for the root of E:). With
+  // none, drive A is found anew whenever no drive A file is open: A:\ when
+  // the PC has one, else the one removable drive with a medium in it; with
+  // none or several, drive A is not ready, and row 24 says why and how to
+  // choose.
   WindowsFiles();
   WindowsFiles(std::string currentDirectory, std::string driveA, FileCalls& calls);
   ~WindowsFiles() override;
@@ -53,8 +86,14 @@ class WindowsFiles : public Files {
 
   // A name that could leave its place or name a device (a separator, a
   // drive, "..", a reserved character, CON, PRN, LPT1, ...) is refused with
-  // kBadFileName.
+  // kBadFileName. A symbolic link, a junction or any other reparse point, a
+  // folder, a device or a file with a second name (a hard link) under the
+  // name is refused with kNotAPlainFile, untouched; a new file is created
+  // only where no name was, and CreateTruncate empties the file only once it
+  // is known to be a plain one.
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override;
+  // After Sync, a drive A file is read back through a handle that bypasses
+  // the system's cache, so that a read-back checks what the medium holds.
   int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override;
   // Continues short writes; a failure part-way leaves the bytes written so
   // far, and a retry rewrites the whole span in the same place.
@@ -82,6 +121,9 @@ class WindowsFiles : public Files {
   // The renames are already written through; the folder's own entries are
   // flushed where the file system allows it, and a folder gone is reported.
   int SyncDirectory(Place place) override;
+  // The file another program holds (its whole path), after kHeldByAnotherProgram;
+  // the removable drives found, when drive A could not be chosen.
+  std::string FailureReason() const override { return reason_; }
 
   const std::string& Directory(Place place) const;
 
@@ -91,8 +133,20 @@ class WindowsFiles : public Files {
     Place place = Place::kCurrentDirectory;
     std::wstring path;
     bool locked = false;
+    uint64_t index = 0;
+    bool fromMedium = false;  // flushed since its last write: reads bypass the cache
+    uintptr_t uncached = 0;
   };
   int Failure(uint32_t error, Place place);
+  // As Failure, for a call on one file: a file another program holds is said
+  // so, with the file's path as the reason.
+  int FailureOn(uint32_t error, Place place, const std::wstring& path);
+  int OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& handle, uint64_t& index);
+  int ReadFromMedium(OpenFile& file, int64_t offset, std::span<uint8_t> out, size_t& got);
+  void CloseFile(OpenFile& file);
+  // Chooses drive A when it is found rather than set; kOk or kDriveNotReady.
+  int FindDriveA();
+  int Reach(Place place) { return place == Place::kDriveA && automaticDriveA_ ? FindDriveA() : 0; }
   int PathOf(Place place, std::string_view name, std::wstring& path) const;
   OpenFile* Find(int handle);
   // The open file, unless its handle was let go of for a rename.
@@ -103,8 +157,10 @@ class WindowsFiles : public Files {
   FileCalls& calls_;
   std::string currentDirectory_;
   std::string driveA_;
+  bool automaticDriveA_ = false;
   std::map<int, OpenFile> open_;
   int nextHandle_ = 1;
+  std::string reason_;
 };
 
 // Whether a plain name is one Windows gives to a device instead of a file
