@@ -79,6 +79,8 @@ class ListedFile {
   DisketteReader reader_{[this](int64_t offset, std::span<uint8_t> out) { return Read(offset, out); }, kReadBytes};
 };
 
+constexpr std::string_view kWaitingForPrinter = "ESPERANDO A QUE LA IMPRESORA TERMINE EL LISTADO";
+
 // The pages sent to the printer, each line one retried unit.
 class Listing {
  public:
@@ -103,7 +105,15 @@ class Listing {
     Line(recovery::kListingEmptyLine, "");
     Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
+    // A queue that is followed until it has printed the job can take a
+    // while: the operator sees that the printer is being waited for.
+    bool waits = Printer().FollowsTheJob();
+    if (waits) {
+      console::WriteAt(session_.console, 17, 17, kWaitingForPrinter);
+      session_.console.screen().Flush();
+    }
     Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
+    if (waits) console::ClearRow(session_.console, 17);
   }
 
  private:
