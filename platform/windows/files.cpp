@@ -33,7 +33,7 @@ OVERLAPPED At(int64_t offset) {
 // A drive letter alone ("E:") is that drive's current folder to Windows; the
 // operator means its root. "" when drive A is to be found.
 std::string DriveAFromSettings() {
-  std::string value = Setting(L"DRIVE_A");
+  std::string value = Setting(L"DRIVE_A").value_or("");
   if (value.size() == 2 && std::isalpha(static_cast<unsigned char>(value[0])) && value[1] == ':') value += '\\';
   return value;
 }
@@ -55,6 +55,17 @@ uint32_t FileCalls::Open(const std::wstring& path, Access access, Disposition di
   // Shared as a Linux file is: others may read, write, rename and replace it.
   HANDLE h = ::CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, how,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  handle = reinterpret_cast<uintptr_t>(h);
+  return 0;
+}
+
+uint32_t FileCalls::OpenThrough(const std::wstring& path, Access access, uintptr_t& handle) {
+  DWORD rights = access == Access::kRead ? GENERIC_READ
+                 : access == Access::kWrite ? GENERIC_WRITE
+                                            : GENERIC_READ | GENERIC_WRITE;
+  HANDLE h = ::CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   handle = reinterpret_cast<uintptr_t>(h);
   return 0;
@@ -85,6 +96,11 @@ uint32_t FileCalls::Describe(uintptr_t handle, Identity& identity) {
   identity.attributes = info.dwFileAttributes;
   identity.links = info.nNumberOfLinks;
   identity.index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.reparseTag = 0;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+      ::GetFileInformationByHandleEx(AsHandle(handle), FileAttributeTagInfo, &tag, sizeof tag))
+    identity.reparseTag = tag.ReparseTag;
   return 0;
 }
 
@@ -321,6 +337,23 @@ int WindowsFiles::OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& 
   if (error != 0) return -static_cast<int>(error);
   FileCalls::Identity identity;
   error = calls_.Describe(handle, identity);
+  // A reparse point that names no other file keeps this file's own data
+  // elsewhere (OneDrive's cloud files in a synced Documents folder): it is
+  // opened as Windows opens it, and must still be the same file.
+  if (error == 0 && (identity.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && identity.reparseTag != 0 &&
+      !IsReparseTagNameSurrogate(identity.reparseTag)) {
+    uintptr_t through = 0;
+    error = calls_.OpenThrough(path, access, through);
+    calls_.Close(handle);
+    handle = 0;
+    if (error != 0) return -static_cast<int>(error);
+    handle = through;
+    FileCalls::Identity seen;
+    error = calls_.Describe(through, seen);
+    if (error == 0 && seen.index != identity.index) seen.links = 2;  // another file meanwhile: refused as foreign
+    seen.attributes &= ~static_cast<uint32_t>(FILE_ATTRIBUTE_REPARSE_POINT);
+    identity = seen;
+  }
   int code = kOk;
   if (error != 0) {
     code = -static_cast<int>(error);

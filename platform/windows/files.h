@@ -31,11 +31,16 @@ class FileCalls {
     uint32_t links = 1;
     bool onDisk = true;
     uint64_t index = 0;
+    uint32_t reparseTag = 0;  // what kind of reparse point, when it is one
   };
 
   virtual ~FileCalls() = default;
   // The name itself is opened, never what a link there points to.
   virtual uint32_t Open(const std::wstring& path, Access access, Disposition disposition, uintptr_t& handle);
+  // The name as Windows opens it by default, through a reparse point that
+  // keeps the file's own data elsewhere (a cloud file of OneDrive, a
+  // deduplicated file): only for a name already known to be no link.
+  virtual uint32_t OpenThrough(const std::wstring& path, Access access, uintptr_t& handle);
   // A read-only handle that bypasses the system's cache: its reads come from
   // the medium, in whole sectors at offsets that are multiples of the sector.
   virtual uint32_t OpenUncached(const std::wstring& path, uintptr_t& handle);

@@ -349,8 +349,10 @@ TEST(WindowsFiles, RefusesALinkAJunctionAnyReparsePointADeviceAndASecondNameUnto
     const char* what;
     FileCalls::Identity seenAs;
   } cases[] = {
-      {"a symbolic link", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 1, true, 7}},
-      {"a junction", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 1, true, 7}},
+      {"a symbolic link", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 1, true, 7, IO_REPARSE_TAG_SYMLINK}},
+      {"a junction", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 1, true, 7, IO_REPARSE_TAG_MOUNT_POINT}},
+      {"a reparse point of unknown kind", {FILE_ATTRIBUTE_REPARSE_POINT, 1, true, 7, 0}},
+      {"another link kind", {FILE_ATTRIBUTE_REPARSE_POINT, 1, true, 7, 0x20000099}},
       {"a file with a second name", {FILE_ATTRIBUTE_ARCHIVE, 2, true, 7}},
       {"a device", {0, 1, false, 0}},
   };
@@ -368,6 +370,38 @@ TEST(WindowsFiles, RefusesALinkAJunctionAnyReparsePointADeviceAndASecondNameUnto
       EXPECT_EQ(Contents(here / "MOV.REI"), "someone else's") << c.what;
     }
   }
+}
+
+// OneDrive keeps a synced Documents folder's files as cloud files: reparse
+// points that name no other file. They are the user's own files, opened as
+// Windows opens them.
+TEST(WindowsFiles, TakesACloudFileOfASyncedFolderAsTheFileItIs) {
+  TestFolder here, driveA;
+  struct CloudCalls : SeenAsCalls {
+    int through = 0;
+    uint32_t OpenThrough(const std::wstring& path, Access access, uintptr_t& handle) override {
+      ++through;
+      seenAs.reset();  // opened through, the file is seen as Windows shows it
+      return FileCalls::OpenThrough(path, access, handle);
+    }
+  } calls;
+  std::ofstream(here / "MOV.REI") << "mine";
+  WindowsFiles files(here.Path(), driveA.Path(), calls);
+  // The index of the real file, so that the file opened through is the one looked at.
+  FileCalls plain;
+  uintptr_t raw = 0;
+  ASSERT_EQ(plain.Open(Widen((here / "MOV.REI").string()), FileCalls::Access::kRead, FileCalls::Disposition::kOpenExisting, raw), 0u);
+  FileCalls::Identity real;
+  plain.Describe(raw, real);
+  plain.Close(raw);
+  calls.seenAs = FileCalls::Identity{FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 1, true, real.index, IO_REPARSE_TAG_CLOUD};
+  int h = 0;
+  ASSERT_EQ(files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kOk);
+  EXPECT_EQ(calls.through, 1);
+  std::vector<uint8_t> out(4);
+  size_t got = 0;
+  ASSERT_EQ(files.ReadAt(h, 0, out, got), kOk);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "mine");
 }
 
 TEST(WindowsFiles, RefusesAHardLinkAndAFolderUnderAFixedNameLeavingTheOtherFileWhole) {

@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/device_codes.h"
@@ -372,8 +373,11 @@ std::unique_ptr<Printer> MakeWindowsPrinterFor(std::string_view target) {
 }
 
 std::unique_ptr<Printer> MakeWindowsPrinter() {
-  std::string value = Setting(L"LPT1");
-  return MakeWindowsPrinterFor(value.empty() ? "IMPRESORA.PRN" : value);
+  // Stored empty by the installer: the Windows default printer; not stored at
+  // all (the zip unpacked anywhere): the file.
+  std::optional<std::string> value = Setting(L"LPT1");
+  if (!value) return MakeWindowsPrinterFor("IMPRESORA.PRN");
+  return MakeWindowsPrinterFor(value->empty() ? kDefaultPrinter : *value);
 }
 
 }  // namespace platform

@@ -116,10 +116,11 @@ SpoolerCondition JobCondition(uint32_t status);
 
 // The sink for an LPT1 value.
 std::unique_ptr<Printer> MakeWindowsPrinterFor(std::string_view target);
-// The value of LPT1 that names the Windows default printer, as the installer
-// stores it.
+// The value of LPT1 that names the Windows default printer; the installer
+// stores LPT1 empty for it, which means the same.
 inline constexpr std::string_view kDefaultPrinter = "lp:";
-// The sink LPT1 names, or IMPRESORA.PRN in the current folder.
+// The sink the LPT1 setting names (stored empty: the default printer), or
+// without one IMPRESORA.PRN in the current folder.
 std::unique_ptr<Printer> MakeWindowsPrinter();
 
 }  // namespace platform

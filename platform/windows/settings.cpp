@@ -6,15 +6,15 @@
 
 namespace platform {
 
-std::string Setting(const wchar_t* name, const wchar_t* key) {
+std::optional<std::string> Setting(const wchar_t* name, const wchar_t* key) {
   std::string value = EnvironmentValue(name);
   if (!value.empty()) return value;
   DWORD bytes = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return "";
+  if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
   std::wstring stored(bytes / sizeof(wchar_t) + 1, L'\0');
   bytes = static_cast<DWORD>(stored.size() * sizeof(wchar_t));
   if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, stored.data(), &bytes) != ERROR_SUCCESS)
-    return "";
+    return std::nullopt;
   stored.resize(wcsnlen(stored.c_str(), stored.size()));
   return Narrow(stored);
 }

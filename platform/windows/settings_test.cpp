@@ -26,9 +26,9 @@ class TestKey {
 TEST(Setting, IsTheEnvironmentsElseTheUsersStoredValueElseNothing) {
   TestKey key;
   SetEnvironmentVariableW(L"DRIVE_A", nullptr);
-  EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), "") << "no key at all";
+  EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), std::nullopt) << "no key at all";
   key.Store(L"LPT1", L"lp:");
-  EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), "") << "the key without the value";
+  EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), std::nullopt) << "the key without the value";
   key.Store(L"DRIVE_A", L"E:\\Avisos n\u00FAmero");
   EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), "E:\\Avisos n\xC3\xBAmero");
   EXPECT_EQ(Setting(L"LPT1", key.Path()), "lp:");
@@ -37,7 +37,7 @@ TEST(Setting, IsTheEnvironmentsElseTheUsersStoredValueElseNothing) {
   SetEnvironmentVariableW(L"DRIVE_A", L"");
   EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), "E:\\Avisos n\xC3\xBAmero") << "an empty variable sets nothing";
   key.Store(L"DRIVE_A", L"");
-  EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), "") << "stored empty: drive A is found";
+  EXPECT_EQ(Setting(L"DRIVE_A", key.Path()), "") << "stored empty: drive A is found, the default printer used";
   SetEnvironmentVariableW(L"DRIVE_A", nullptr);
 }
 
