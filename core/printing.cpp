@@ -22,6 +22,7 @@ using recovery::RunDeviceStep;
 using recovery::Statement;
 
 constexpr int kDetailLinesPerPage = 50;
+constexpr std::string_view kWaitingForPrinter = "ESPERANDO A LA IMPRESORA ...";
 constexpr int64_t kShortestUsableFile = 168;
 // The file is read in pieces as large as those the export writes it in.
 constexpr size_t kReadBytes = platform::kTransferBytes;
@@ -79,8 +80,6 @@ class ListedFile {
   DisketteReader reader_{[this](int64_t offset, std::span<uint8_t> out) { return Read(offset, out); }, kReadBytes};
 };
 
-constexpr std::string_view kWaitingForPrinter = "ESPERANDO A QUE LA IMPRESORA TERMINE EL LISTADO";
-
 // The pages sent to the printer, each line one retried unit.
 class Listing {
  public:
@@ -105,15 +104,17 @@ class Listing {
     Line(recovery::kListingEmptyLine, "");
     Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
-    // A queue that is followed until it has printed the job can take a
-    // while: the operator sees that the printer is being waited for.
-    bool waits = Printer().FollowsTheJob();
-    if (waits) {
-      console::WriteAt(session_.console, 17, 17, kWaitingForPrinter);
-      session_.console.screen().Flush();
-    }
-    Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
-    if (waits) console::ClearRow(session_.console, 17);
+    // A queue reports the listing printed only once its printer has printed
+    // it, which takes a while: the operator sees what the program waits for
+    // (the request of a failure takes the same row).
+    console::Console& con = session_.console;
+    Step(recovery::kListingEndJob, [&] {
+      console::ClearRow(con, 23);
+      console::WriteAt(con, 23, 1, kWaitingForPrinter);
+      con.screen().Flush();
+      return Printer().EndJob();
+    });
+    console::ClearRow(con, 23);
   }
 
  private:

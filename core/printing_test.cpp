@@ -272,20 +272,15 @@ TEST(Printing, APrinterFailureResendsTheLineOnceItIsFixed) {
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
-TEST(Printing, AQueueFollowedUntilItHasPrintedIsShownAsWaitedFor) {
-  for (bool follows : {true, false}) {
-    ListingRun run(kGoOn);
-    run.vm.printer.followsJobs = follows;
-    std::string row17;
-    run.vm.printer.atEndJob = [&] { row17 = run.vm.screen.Text(17, 1); };
-    run.List(File(3));
-    std::string waiting(80, ' ');
-    if (follows) waiting.replace(16, 47, "ESPERANDO A QUE LA IMPRESORA TERMINE EL LISTADO");
-    EXPECT_EQ(row17, waiting);
-    std::string done(80, ' ');
-    done.replace(31, 18, "FINAL DE IMPRESION");
-    EXPECT_EQ(run.vm.screen.Text(17, 1), done) << "the wait's line gives way to the end's";
-  }
+TEST(Printing, ThePrinterIsShownAsWaitedForWhileItFinishesTheJob) {
+  ListingRun run(kGoOn);
+  std::string row23;
+  run.vm.printer.atEndJob = [&] { row23 = run.vm.screen.Text(23, 1); };
+  run.List(File(3));
+  std::string waiting = "ESPERANDO A LA IMPRESORA ...";
+  waiting.resize(80, ' ');
+  EXPECT_EQ(row23, waiting);
+  EXPECT_EQ(run.vm.screen.Text(23, 1), std::string(80, ' ')) << "gone once the job is printed";
 }
 
 TEST(Printing, ADamagedWorkFileHeaderCannotMoveThePaperEither) {

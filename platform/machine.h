@@ -138,9 +138,6 @@ class Printer {
   // (a print server's reason, say), as one line of CP437 text of at most 80
   // characters; empty when the printer has nothing to add to the code.
   virtual std::string FailureReason() const { return {}; }
-  // Whether EndJob waits until the job is printed (a print queue), which can
-  // take a while the operator should be told of.
-  virtual bool FollowsTheJob() const { return false; }
 };
 
 class Programs {

@@ -184,13 +184,10 @@ class PaperPrinter : public Printer {
   int EndJob() override;
   void FailNext(std::vector<int> codes) { failures_.insert(failures_.end(), codes.begin(), codes.end()); }
   std::string FailureReason() const override { return reason; }
-  bool FollowsTheJob() const override { return followsJobs; }
   std::string paper;
   std::string reason;  // what the printer says of its failures
   int jobs = 0;
-  // A print queue's printer, which EndJob follows until the job is printed;
-  // atEndJob runs then, while the job is being waited for.
-  bool followsJobs = false;
+  // Runs in EndJob, while a queue would be waited for.
   std::function<void()> atEndJob;
 
  private:

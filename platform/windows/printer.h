@@ -90,7 +90,6 @@ class SpoolerPrinter : public Printer {
   int Write(std::string_view bytes) override;
   int EndJob() override;
   std::string FailureReason() const override { return reason_; }
-  bool FollowsTheJob() const override { return true; }
 
  private:
   int Print();
