@@ -372,10 +372,10 @@ std::unique_ptr<Printer> MakeWindowsPrinterFor(std::string_view target) {
   return std::make_unique<WindowsFilePrinter>(std::string(target));
 }
 
-std::unique_ptr<Printer> MakeWindowsPrinter() {
+std::unique_ptr<Printer> MakeWindowsPrinter(const wchar_t* settingsKey) {
   // Stored empty by the installer: the Windows default printer; not stored at
   // all (the zip unpacked anywhere): the file.
-  std::optional<std::string> value = Setting(L"LPT1");
+  std::optional<std::string> value = Setting(L"LPT1", settingsKey);
   if (!value) return MakeWindowsPrinterFor("IMPRESORA.PRN");
   return MakeWindowsPrinterFor(value->empty() ? kDefaultPrinter : *value);
 }

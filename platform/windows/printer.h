@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/windows/settings.h"
 
 namespace platform {
 
@@ -120,6 +121,6 @@ std::unique_ptr<Printer> MakeWindowsPrinterFor(std::string_view target);
 inline constexpr std::string_view kDefaultPrinter = "lp:";
 // The sink the LPT1 setting names (stored empty: the default printer), or
 // without one IMPRESORA.PRN in the current folder.
-std::unique_ptr<Printer> MakeWindowsPrinter();
+std::unique_ptr<Printer> MakeWindowsPrinter(const wchar_t* settingsKey = kSettingsKey);
 
 }  // namespace platform

@@ -304,7 +304,30 @@ TEST(MakeWindowsPrinter, ChoosesTheSinkByTheFormOfLpt1) {
   EXPECT_NE(dynamic_cast<SpoolerPrinter*>(MakeWindowsPrinterFor("lp:Microsoft Print to PDF").get()), nullptr);
   EXPECT_NE(dynamic_cast<SpoolerPrinter*>(MakeWindowsPrinterFor("lp:").get()), nullptr);
   SetEnvironmentVariableW(L"LPT1", nullptr);
-  EXPECT_NE(dynamic_cast<WindowsFilePrinter*>(MakeWindowsPrinter().get()), nullptr);
+  EXPECT_NE(dynamic_cast<WindowsFilePrinter*>(MakeWindowsPrinter(L"Software\\SinAjustesDePrueba").get()), nullptr);
+}
+
+// The installer stores LPT1 empty for the Windows default printer; the zip,
+// which stores nothing, keeps the file.
+TEST(MakeWindowsPrinter, TakesTheUsersStoredPrinterWithTheEnvironmentOverridingIt) {
+  std::wstring key = L"Software\\CapturaAvisosImpresora" + std::to_wstring(GetCurrentProcessId());
+  auto store = [&](const std::wstring& value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"LPT1", REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  };
+  SetEnvironmentVariableW(L"LPT1", nullptr);
+  EXPECT_NE(dynamic_cast<WindowsFilePrinter*>(MakeWindowsPrinter(key.c_str()).get()), nullptr) << "nothing stored";
+  store(L"");
+  EXPECT_NE(dynamic_cast<SpoolerPrinter*>(MakeWindowsPrinter(key.c_str()).get()), nullptr) << "stored empty";
+  store(std::wstring(kDefaultPrinter.begin(), kDefaultPrinter.end()));
+  EXPECT_NE(dynamic_cast<SpoolerPrinter*>(MakeWindowsPrinter(key.c_str()).get()), nullptr);
+  store(L"C:\\listado.prn");
+  EXPECT_NE(dynamic_cast<WindowsFilePrinter*>(MakeWindowsPrinter(key.c_str()).get()), nullptr);
+  store(L"");
+  SetEnvironmentVariableW(L"LPT1", L"listado.prn");
+  EXPECT_NE(dynamic_cast<WindowsFilePrinter*>(MakeWindowsPrinter(key.c_str()).get()), nullptr) << "the environment overrides";
+  SetEnvironmentVariableW(L"LPT1", nullptr);
+  RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-inline constexpr const wchar_t* kSettingsKey = L"Software\\CapturaAvisos";
+inline constexpr wchar_t kSettingsKey[] = L"Software\\CapturaAvisos";
 
 // The environment's value when it is set and not empty, else the stored
 // string value of `key` under HKEY_CURRENT_USER (which may be empty: the
