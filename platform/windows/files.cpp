@@ -38,6 +38,16 @@ std::string DriveAFromSettings() {
   return value;
 }
 
+// kOk for a plain file of the disk with one name; otherwise the refusal a
+// link gets on Linux.
+int ForeignFileCode(const FileCalls::Identity& identity) {
+  if ((identity.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kNotAPlainFile;  // a link, a junction
+  if (identity.links > 1) return kNotAPlainFile;                                        // a second name
+  if (!identity.onDisk || (identity.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+    return kNotAPlainFile;  // a folder, a device
+  return kOk;
+}
+
 // A path as row 24 shows it: CP437, and its end when it is too long.
 std::string ScreenPath(const std::wstring& path) {
   std::string text = Cp437(Narrow(path));
@@ -357,9 +367,8 @@ int WindowsFiles::OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& 
   int code = kOk;
   if (error != 0) {
     code = -static_cast<int>(error);
-  } else if (!identity.onDisk || identity.links > 1 ||
-             (identity.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    code = kNotAPlainFile;
+  } else if (int foreign = ForeignFileCode(identity)) {
+    code = foreign;
   } else if (mode == OpenMode::kCreateTruncate) {
     int64_t size = 0;
     error = calls_.Size(handle, size);
@@ -572,7 +581,7 @@ int WindowsFiles::Remove(Place place, std::string_view name) {
   if (int code = Reach(place)) return code;
   if (int code = PathOf(place, name, path)) return code;
   uint32_t error = calls_.Delete(path);
-  if (error == ERROR_ACCESS_DENIED && calls_.HeldOpen(path)) error = ERROR_SHARING_VIOLATION;
+  if (error == ERROR_ACCESS_DENIED && HeldByOthers(path)) error = ERROR_SHARING_VIOLATION;
   return error == 0 ? kOk : FailureOn(error, place, path);
 }
 
@@ -587,7 +596,7 @@ int WindowsFiles::Rename(Place place, std::string_view from, std::string_view to
   // it shares it: that program is named, for the operator to close it.
   if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
     for (const std::wstring* path : {&toPath, &fromPath})
-      if (calls_.HeldOpen(*path)) return FailureOn(ERROR_SHARING_VIOLATION, place, *path);
+      if (HeldByOthers(*path)) return FailureOn(ERROR_SHARING_VIOLATION, place, *path);
   }
   if (error != 0) return Failure(error, place);
   // Handles on the moved file now hold it under its new name, where their
@@ -595,6 +604,15 @@ int WindowsFiles::Rename(Place place, std::string_view from, std::string_view to
   for (auto& [handle, file] : open_)
     if (CompareStringOrdinal(file.path.c_str(), -1, fromPath.c_str(), -1, TRUE) == CSTR_EQUAL) file.path = toPath;
   return kOk;
+}
+
+bool WindowsFiles::HeldByOthers(const std::wstring& path) {
+  // This program's own handles keep the probe out too: with one open, who
+  // else holds the file cannot be told.
+  for (const auto& [handle, file] : open_)
+    if (file.handle != 0 && CompareStringOrdinal(file.path.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL)
+      return false;
+  return calls_.HeldOpen(path);
 }
 
 bool WindowsFiles::LetGoOf(const std::wstring& path) {

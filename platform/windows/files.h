@@ -157,6 +157,8 @@ class WindowsFiles : public Files {
   // The open file, unless its handle was let go of for a rename.
   OpenFile* Usable(int handle);
   bool LetGoOf(const std::wstring& path);
+  // Whether another program holds the file open, when this one does not.
+  bool HeldByOthers(const std::wstring& path);
 
   FileCalls ownCalls_;
   FileCalls& calls_;

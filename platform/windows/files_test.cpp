@@ -300,6 +300,19 @@ TEST(WindowsFiles, RenameOverAFileAnotherProgramHoldsNamesItUntilItCloses) {
   EXPECT_EQ(Contents(f.here / "MOV.REI"), "rebuilt again");
 }
 
+// The rebuilt file is held open by this program itself (its lock) while it
+// takes the name: a refusal for another cause is not blamed on a program.
+TEST(WindowsFiles, ARenameRefusedForAnotherCauseIsNotTakenForAFileHeld) {
+  Folders f;
+  std::filesystem::create_directory(f.here / "MOV.REI");  // no file takes a folder's name
+  std::ofstream(f.here / "REINVO.RAN") << "rebuilt";
+  int newLock = 0;
+  ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "REINVO.RAN", OpenMode::kReadWriteCreate, newLock), kOk);
+  EXPECT_EQ(f.files.Rename(Place::kCurrentDirectory, "REINVO.RAN", "MOV.REI"), kAccessDenied);
+  std::filesystem::remove(f.here / "MOV.REI");
+  EXPECT_EQ(f.files.Rename(Place::kCurrentDirectory, "REINVO.RAN", "MOV.REI"), kOk);
+}
+
 TEST(WindowsFiles, RenameReplacesTheTargetAndRemoveAndExistsAgree) {
   Folders f;
   std::ofstream(f.here / "MOV.REI") << "old";
