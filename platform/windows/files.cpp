@@ -48,9 +48,17 @@ int ForeignFileCode(const FileCalls::Identity& identity) {
   return kOk;
 }
 
-// A path as row 24 shows it: CP437, and its end when it is too long.
+// A path as row 24 shows it: whole (the work folder is ".", which says
+// nothing to the operator), CP437, and its end when it is too long.
 std::string ScreenPath(const std::wstring& path) {
-  std::string text = Cp437(Narrow(path));
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n > full.size()) {
+    full.resize(n);
+    n = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  }
+  full.resize(n > 0 && n <= full.size() ? n : 0);
+  std::string text = Cp437(Narrow(full.empty() ? path : full));
   if (text.size() > static_cast<size_t>(kColumns)) text = "..." + text.substr(text.size() - (kColumns - 3));
   return text;
 }
