@@ -192,6 +192,16 @@ TEST(WindowsFiles, AFileHeldInTheSameProcessWithoutSharingIsHeldToo) {
   EXPECT_EQ(f.files.Open(Place::kDriveA, "AVISOS.TXT", OpenMode::kCreateTruncate, h), kHeldByAnotherProgram);
   CloseHandle(held);
   EXPECT_EQ(f.files.Open(Place::kDriveA, "AVISOS.TXT", OpenMode::kCreateTruncate, h), kOk);
+
+  // The work folder is ".": the operator is told where that is.
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(f.here.Path());
+  held = CreateFileW(L"MOV.REI", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  WindowsFiles here(".", f.driveA.Path(), f.calls);
+  EXPECT_EQ(here.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kHeldByAnotherProgram);
+  EXPECT_EQ(here.FailureReason(), (f.here / "MOV.REI").string());
+  CloseHandle(held);
+  std::filesystem::current_path(before);
 }
 
 TEST(WindowsFiles, AFullDiskEndsTheRunWhetherTheWriteOrTheFlushSaysSo) {
