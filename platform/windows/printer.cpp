@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/device_codes.h"
+#include "platform/windows/console.h"
 #include "platform/windows/errors.h"
 #include "platform/windows/settings.h"
 #include "platform/windows/text.h"
@@ -179,6 +180,18 @@ uint64_t SpoolerCalls::Milliseconds() { return GetTickCount64(); }
 
 void SpoolerCalls::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
 
+bool SpoolerCalls::Stopping() { return ConsoleEndRequested(); }
+
+int SpoolerPrinter::WaitSeconds(const std::optional<std::string>& setting) {
+  if (!setting || setting->empty() || setting->size() > 4) return kWaitSeconds;
+  int seconds = 0;
+  for (char c : *setting) {
+    if (c < '0' || c > '9') return kWaitSeconds;
+    seconds = seconds * 10 + (c - '0');
+  }
+  return seconds >= 1 && seconds <= kLongestWaitSeconds ? seconds : kWaitSeconds;
+}
+
 uint32_t SpoolerCalls::Print(const std::wstring& name, const std::vector<std::vector<std::string>>& pages,
                              uint32_t& job) {
   job = 0;
@@ -329,6 +342,9 @@ int SpoolerPrinter::Follow(const std::wstring& printer, uint32_t job) {
   SpoolerCalls::JobState last;
   uint64_t stillSince = calls_.Milliseconds();
   for (;;) {
+    // Ending, the program could not say what became of the job: it goes, as
+    // any job not reported printed, rather than come out later unasked.
+    if (calls_.Stopping()) return Refused(kDeviceTimeout, printer, "el programa termina");
     SpoolerCalls::JobState state;
     if (calls_.Job(printer, job, state) != 0) return Refused(kDeviceTimeout, printer, "no contesta");
     if (!state.present || (state.status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)) != 0) {
@@ -341,9 +357,9 @@ int SpoolerPrinter::Follow(const std::wstring& printer, uint32_t job) {
     if (condition.code != kOk) return Refused(condition.code, printer, state.words.empty() ? condition.words : state.words);
     if (int code = CheckPrinter(printer)) return code;
     if (state.status != last.status || state.pagesPrinted != last.pagesPrinted) stillSince = calls_.Milliseconds();
-    if (calls_.Milliseconds() - stillSince >= static_cast<uint64_t>(kStillMilliseconds))
+    if (calls_.Milliseconds() - stillSince >= static_cast<uint64_t>(waitMilliseconds_))
       return Refused(kDeviceTimeout, printer,
-                     state.words.empty() ? "el trabajo no avanza en " + std::to_string(kStillMilliseconds / 1000) + " segundos"
+                     state.words.empty() ? "el trabajo no avanza en " + std::to_string(waitMilliseconds_ / 1000) + " segundos"
                                          : state.words);
     last = state;
     calls_.Sleep(kPollMilliseconds);

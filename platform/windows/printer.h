@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,8 @@ class SpoolerCalls {
   virtual uint32_t Cancel(const std::wstring& name, uint32_t job);
   virtual uint64_t Milliseconds();
   virtual void Sleep(int milliseconds);
+  // Whether the program is asked to end (the window closed, Ctrl+Break).
+  virtual bool Stopping();
 };
 
 // A printer installed in Windows, through the print spooler: the job's lines
@@ -80,13 +83,18 @@ class SpoolerCalls {
 class SpoolerPrinter : public Printer {
  public:
   // How long a job may stand still (no page printed, no change of state)
-  // before the printer is taken for unreachable.
-  static constexpr int kStillMilliseconds = 60000;
+  // before the printer is taken for unreachable: the LPT1_WAIT setting's
+  // seconds (1 to kLongestWaitSeconds), else kWaitSeconds, as on Linux.
+  static constexpr int kWaitSeconds = 60;
+  static constexpr int kLongestWaitSeconds = 3600;
   static constexpr int kPollMilliseconds = 250;
 
   // "" is the default printer.
-  explicit SpoolerPrinter(std::string name) : SpoolerPrinter(std::move(name), ownCalls_) {}
-  SpoolerPrinter(std::string name, SpoolerCalls& calls) : name_(std::move(name)), calls_(calls) {}
+  explicit SpoolerPrinter(std::string name) : SpoolerPrinter(std::move(name), ownCalls_, WaitSeconds(Setting(L"LPT1_WAIT"))) {}
+  SpoolerPrinter(std::string name, SpoolerCalls& calls, int waitSeconds = kWaitSeconds)
+      : name_(std::move(name)), calls_(calls), waitMilliseconds_(waitSeconds * 1000) {}
+  // The seconds a setting names, or kWaitSeconds.
+  static int WaitSeconds(const std::optional<std::string>& setting);
   int BeginJob() override;
   int Write(std::string_view bytes) override;
   int EndJob() override;
@@ -103,6 +111,7 @@ class SpoolerPrinter : public Printer {
   std::string job_;
   bool begun_ = false;
   std::string reason_;
+  int waitMilliseconds_;
 };
 
 // What a printer's or a job's state says: kOk when nothing is wrong, else the

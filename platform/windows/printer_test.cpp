@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <winspool.h>
 
 #include "platform/device_codes.h"
@@ -124,6 +125,8 @@ class PlayedSpooler : public SpoolerCalls {
   }
   uint64_t Milliseconds() override { return now; }
   void Sleep(int milliseconds) override { now += static_cast<uint64_t>(milliseconds); }
+  bool Stopping() override { return stopAt != 0 && now >= stopAt; }
+  uint64_t stopAt = 0;  // the program is asked to end then
   // The documents that were sent and not taken back.
   int Kept() const { return printed - static_cast<int>(cancelled.size()); }
 };
@@ -239,6 +242,7 @@ TEST(SpoolerPrinter, APrinterPausedWhileTheJobWaitsEndsTheWait) {
     uint32_t Cancel(const std::wstring& n, uint32_t j) override { return inner.Cancel(n, j); }
     uint64_t Milliseconds() override { return inner.Milliseconds(); }
     void Sleep(int ms) override { inner.Sleep(ms); }
+    bool Stopping() override { return false; }
   } pausing(spooler);
   SpoolerPrinter paused("OFICINA", pausing);
   paused.BeginJob();
@@ -255,8 +259,8 @@ TEST(SpoolerPrinter, AJobThatStandsStillIsGivenUpWithinTheBoundButOneThatMovesIs
     SpoolerPrinter printer("OFICINA", spooler);
     EXPECT_EQ(SendListing(printer), kDeviceTimeout);
     EXPECT_EQ(printer.FailureReason(), "OFICINA: el trabajo no avanza en 60 segundos");
-    EXPECT_GE(spooler.now, static_cast<uint64_t>(SpoolerPrinter::kStillMilliseconds));
-    EXPECT_LE(spooler.now, static_cast<uint64_t>(SpoolerPrinter::kStillMilliseconds + SpoolerPrinter::kPollMilliseconds));
+    EXPECT_GE(spooler.now, 60000u);
+    EXPECT_LE(spooler.now, static_cast<uint64_t>(60000 + SpoolerPrinter::kPollMilliseconds));
     EXPECT_EQ(spooler.cancelled, std::vector<uint32_t>{1});
   }
   {
@@ -271,6 +275,32 @@ TEST(SpoolerPrinter, AJobThatStandsStillIsGivenUpWithinTheBoundButOneThatMovesIs
     EXPECT_GT(spooler.now, 150000u);
     EXPECT_TRUE(spooler.cancelled.empty());
   }
+}
+
+TEST(SpoolerPrinter, TheWaitIsTheLpt1WaitSettingsSecondsWithinItsBounds) {
+  struct Case {
+    std::optional<std::string> setting;
+    int seconds;
+  } cases[] = {{std::nullopt, 60}, {"", 60},    {"5", 5},     {"3600", 3600}, {"3601", 60},
+               {"0", 60},          {"-5", 60},  {"10s", 60},  {"99999", 60}};
+  for (const Case& c : cases) EXPECT_EQ(SpoolerPrinter::WaitSeconds(c.setting), c.seconds) << c.setting.value_or("none");
+  PlayedSpooler spooler;
+  spooler.jobStates = {Job(JOB_STATUS_SPOOLING)};
+  SpoolerPrinter printer("OFICINA", spooler, 5);
+  EXPECT_EQ(SendListing(printer), kDeviceTimeout);
+  EXPECT_EQ(printer.FailureReason(), "OFICINA: el trabajo no avanza en 5 segundos");
+  EXPECT_LE(spooler.now, 5000u + SpoolerPrinter::kPollMilliseconds);
+}
+
+TEST(SpoolerPrinter, AProgramEndedWhileItFollowsAJobCancelsIt) {
+  PlayedSpooler spooler;
+  spooler.jobStates = {Job(JOB_STATUS_PRINTING)};
+  spooler.stopAt = 1000;
+  SpoolerPrinter printer("OFICINA", spooler);
+  EXPECT_EQ(SendListing(printer), kDeviceTimeout);
+  EXPECT_EQ(printer.FailureReason(), "OFICINA: el programa termina");
+  EXPECT_EQ(spooler.cancelled, std::vector<uint32_t>{1});
+  EXPECT_LT(spooler.now, 2000u);
 }
 
 TEST(SpoolerPrinter, AJobCancelledFromOutsideIsNotTakenForPrinted) {
