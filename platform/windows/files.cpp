@@ -392,6 +392,7 @@ int WindowsFiles::OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& 
 }
 
 int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
+  reason_.clear();
   std::wstring path;
   if (int code = Reach(place)) return code;
   if (int code = PathOf(place, name, path)) return code;
@@ -410,6 +411,7 @@ int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& h
 }
 
 int WindowsFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) {
+  reason_.clear();
   got = 0;
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
@@ -480,6 +482,7 @@ int WindowsFiles::ReadFromMedium(OpenFile& file, int64_t offset, std::span<uint8
 }
 
 int WindowsFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) {
+  reason_.clear();
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   file->fromMedium = false;
@@ -497,6 +500,7 @@ int WindowsFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> b
 }
 
 int WindowsFiles::Length(int handle, int64_t& length) {
+  reason_.clear();
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   uint32_t error = calls_.Size(file->handle, length);
@@ -504,6 +508,7 @@ int WindowsFiles::Length(int handle, int64_t& length) {
 }
 
 int WindowsFiles::Truncate(int handle, int64_t length) {
+  reason_.clear();
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   file->fromMedium = false;
@@ -512,6 +517,7 @@ int WindowsFiles::Truncate(int handle, int64_t length) {
 }
 
 int WindowsFiles::Sync(int handle) {
+  reason_.clear();
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   uint32_t error = calls_.Flush(file->handle);
@@ -523,6 +529,7 @@ int WindowsFiles::Sync(int handle) {
 }
 
 int WindowsFiles::Lock(int handle) {
+  reason_.clear();
   OpenFile* file = Usable(handle);
   if (file == nullptr) return kDeviceIoError;
   // Windows locks do not nest: asked again, a held lock is only checked.
@@ -546,6 +553,7 @@ void WindowsFiles::CloseFile(OpenFile& file) {
 }
 
 int WindowsFiles::Close(int handle) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   if (file->handle == 0) {  // let go of when its file was replaced
@@ -569,6 +577,7 @@ void WindowsFiles::CloseAll() {
 }
 
 int WindowsFiles::Exists(Place place, std::string_view name, bool& exists) {
+  reason_.clear();
   std::wstring path;
   if (int code = Reach(place)) return code;
   if (int code = PathOf(place, name, path)) return code;
@@ -585,6 +594,7 @@ int WindowsFiles::Exists(Place place, std::string_view name, bool& exists) {
 }
 
 int WindowsFiles::Remove(Place place, std::string_view name) {
+  reason_.clear();
   std::wstring path;
   if (int code = Reach(place)) return code;
   if (int code = PathOf(place, name, path)) return code;
@@ -594,6 +604,7 @@ int WindowsFiles::Remove(Place place, std::string_view name) {
 }
 
 int WindowsFiles::Rename(Place place, std::string_view from, std::string_view to) {
+  reason_.clear();
   std::wstring fromPath, toPath;
   if (int code = Reach(place)) return code;
   if (int code = PathOf(place, from, fromPath)) return code;
@@ -636,6 +647,7 @@ bool WindowsFiles::LetGoOf(const std::wstring& path) {
 }
 
 int WindowsFiles::SyncDirectory(Place place) {
+  reason_.clear();
   if (int code = Reach(place)) return code;
   std::wstring folder = Widen(Directory(place));
   bool isFolder = false;

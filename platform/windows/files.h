@@ -127,7 +127,8 @@ class WindowsFiles : public Files {
   // flushed where the file system allows it, and a folder gone is reported.
   int SyncDirectory(Place place) override;
   // The file another program holds (its whole path), after kHeldByAnotherProgram;
-  // the removable drives found, when drive A could not be chosen.
+  // the removable drives found, when drive A could not be chosen. Every call
+  // starts with none, so no reason outlives the failure it was given for.
   std::string FailureReason() const override { return reason_; }
 
   const std::string& Directory(Place place) const;

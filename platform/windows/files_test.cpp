@@ -192,6 +192,7 @@ TEST(WindowsFiles, AFileHeldInTheSameProcessWithoutSharingIsHeldToo) {
   EXPECT_EQ(f.files.Open(Place::kDriveA, "AVISOS.TXT", OpenMode::kCreateTruncate, h), kHeldByAnotherProgram);
   CloseHandle(held);
   EXPECT_EQ(f.files.Open(Place::kDriveA, "AVISOS.TXT", OpenMode::kCreateTruncate, h), kOk);
+  EXPECT_EQ(f.files.FailureReason(), "") << "a later failure found by the caller has no stale reason";
 
   // The work folder is ".": the operator is told where that is.
   std::filesystem::path before = std::filesystem::current_path();
