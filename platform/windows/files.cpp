@@ -66,9 +66,11 @@ std::string ScreenPath(const std::wstring& path) {
 }  // namespace
 
 uint32_t FileCalls::Open(const std::wstring& path, Access access, Disposition disposition, uintptr_t& handle) {
-  DWORD rights = access == Access::kRead ? GENERIC_READ
-                 : access == Access::kWrite ? GENERIC_WRITE
-                                            : GENERIC_READ | GENERIC_WRITE;
+  // Every handle may read its file's attributes: a write-only one too, so
+  // that what it opened can be looked at before a byte is written.
+  DWORD rights = FILE_READ_ATTRIBUTES | (access == Access::kRead    ? GENERIC_READ
+                                         : access == Access::kWrite ? GENERIC_WRITE
+                                                                    : GENERIC_READ | GENERIC_WRITE);
   DWORD how = disposition == Disposition::kOpenExisting ? OPEN_EXISTING : CREATE_NEW;
   // Shared as a Linux file is: others may read, write, rename and replace it.
   HANDLE h = ::CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, how,
@@ -79,9 +81,9 @@ uint32_t FileCalls::Open(const std::wstring& path, Access access, Disposition di
 }
 
 uint32_t FileCalls::OpenThrough(const std::wstring& path, Access access, uintptr_t& handle) {
-  DWORD rights = access == Access::kRead ? GENERIC_READ
-                 : access == Access::kWrite ? GENERIC_WRITE
-                                            : GENERIC_READ | GENERIC_WRITE;
+  DWORD rights = FILE_READ_ATTRIBUTES | (access == Access::kRead    ? GENERIC_READ
+                                         : access == Access::kWrite ? GENERIC_WRITE
+                                                                    : GENERIC_READ | GENERIC_WRITE);
   HANDLE h = ::CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
