@@ -253,7 +253,7 @@ bool IsDeviceName(std::string_view name) {
   return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
 }
 
-WindowsFiles::WindowsFiles() : WindowsFiles(".", DriveAFromSettings(), ownCalls_) {}
+WindowsFiles::WindowsFiles() : WindowsFiles(".", DriveAFromSettings(), ownCalls_) { settingsRead_ = true; }
 
 WindowsFiles::WindowsFiles(std::string currentDirectory, std::string driveA, FileCalls& calls)
     : calls_(calls),
@@ -265,6 +265,14 @@ int WindowsFiles::FindDriveA() {
   // The drive stays the one the open files are on.
   for (const auto& [handle, file] : open_)
     if (file.place == Place::kDriveA && !driveA_.empty()) return kOk;
+  // Told to choose one, the operator may set DRIVE_A and retry at once.
+  if (settingsRead_) {
+    std::string chosen = DriveAFromSettings();
+    if (!chosen.empty()) {
+      driveA_ = chosen;
+      return kOk;
+    }
+  }
   uint32_t drives = calls_.LogicalDrives();
   if ((drives & 1u) != 0) {
     driveA_ = "A:\\";

@@ -166,6 +166,7 @@ class WindowsFiles : public Files {
   std::string currentDirectory_;
   std::string driveA_;
   bool automaticDriveA_ = false;
+  bool settingsRead_ = false;  // drive A came from the settings, which are read again while it is found
   std::map<int, OpenFile> open_;
   int nextHandle_ = 1;
   std::string reason_;

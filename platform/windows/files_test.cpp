@@ -591,6 +591,21 @@ TEST(WindowsFiles, DriveATakesALetterAloneAsThatDrivesRootAndNothingAsToBeFound)
   SetEnvironmentVariableW(L"DRIVE_A", nullptr);
 }
 
+// Told that drive A cannot be chosen, the operator sets DRIVE_A and retries
+// without leaving the program.
+TEST(WindowsFiles, ADriveASetWhileItIsBeingFoundIsTakenAtTheRetry) {
+  TestFolder stick;
+  SetEnvironmentVariableW(L"DRIVE_A", nullptr);
+  WindowsFiles files;
+  ASSERT_EQ(files.Directory(Place::kDriveA), "");
+  SetEnvironmentVariableW(L"DRIVE_A", std::filesystem::path(stick.Path()).c_str());
+  int h = 0;
+  EXPECT_EQ(files.Open(Place::kDriveA, "REINGRES.$$$", OpenMode::kReadWriteCreate, h), kOk);
+  EXPECT_TRUE(std::filesystem::exists(stick / "REINGRES.$$$"));
+  files.CloseAll();
+  SetEnvironmentVariableW(L"DRIVE_A", nullptr);
+}
+
 // The drives of a PC as the test says, each removable one with or without a
 // medium; the files themselves go to a real folder standing for the drive.
 class DriveCalls : public FileCalls {
