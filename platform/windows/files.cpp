@@ -468,9 +468,8 @@ int WindowsFiles::ReadFromMedium(OpenFile& file, int64_t offset, std::span<uint8
   }
   // Whole sectors from a multiple of the sector on; a page is a multiple of
   // every sector size but the rarest, and those are taken as they are.
-  uint32_t sector = 512;
-  calls_.SectorSize(file.path, sector);
-  const int64_t align = std::max<int64_t>(4096, sector);
+  if (file.sector == 0 && calls_.SectorSize(file.path, file.sector) != 0) file.sector = 512;
+  const int64_t align = std::max<int64_t>(4096, file.sector);
   const int64_t end = offset + static_cast<int64_t>(out.size());
   const int64_t chunk = (static_cast<int64_t>(kTransferBytes) / align + 2) * align;
   AlignedBuffer buffer(static_cast<size_t>(chunk));

@@ -142,6 +142,7 @@ class WindowsFiles : public Files {
     uint64_t index = 0;
     bool fromMedium = false;  // flushed since its last write: reads bypass the cache
     uintptr_t uncached = 0;
+    uint32_t sector = 0;  // of its volume, once asked
   };
   int Failure(uint32_t error, Place place);
   // As Failure, for a call on one file: a file another program holds is said
