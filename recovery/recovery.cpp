@@ -12,23 +12,27 @@ namespace {
 bool IsPrinterFailure(int code) {
   return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
 }
-// A name refused because it is a link (or no plain file) is one the operator
-// can mend by removing it, and a file another program holds open one mended
-// by closing that program: both count as disk failures, with their own requests.
-bool IsDiskFailure(int code) {
-  return code == platform::kAccessDenied || code == platform::kDriveNotReady || code == platform::kNotAPlainFile ||
-         code == platform::kHeldByAnotherProgram;
-}
-
-const char* DiskRequest(int code) {
+// A name refused because it is a link, has a second name or is no plain file
+// is one the operator can mend by removing it, and a file another program
+// holds open one mended by closing that program: each counts as a disk
+// failure, with a request of its own that says what was found.
+const char* RefusalRequest(int code) {
   switch (code) {
     case platform::kNotAPlainFile:
       return "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla";
+    case platform::kSecondName:
+      return "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla";
+    case platform::kNotARegularFile:
+      return "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla";
     case platform::kHeldByAnotherProgram:
       return "OTRO PROGRAMA TIENE ABIERTO EL ARCHIVO. Cierrelo y oprima cualquier tecla";
     default:
-      return "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+      return nullptr;
   }
+}
+
+bool IsDiskFailure(int code) {
+  return code == platform::kAccessDenied || code == platform::kDriveNotReady || RefusalRequest(code) != nullptr;
 }
 
 // A number right-aligned in `width` columns; one too wide is shown whole after
@@ -51,6 +55,13 @@ Recovery::Recovery(console::Console& console, platform::Machine& machine, Termin
     : console_(console), machine_(machine), texts_(std::move(texts)) {}
 
 void Recovery::ErrorRecovery(int code, int statement) {
+  std::string reason;
+  if (IsPrinterFailure(code)) reason = machine_.printer.FailureReason();
+  if (IsDiskFailure(code)) reason = machine_.files.FailureReason();
+  ErrorRecovery(code, statement, reason);
+}
+
+void Recovery::ErrorRecovery(int code, int statement, const std::string& reason) {
   console::ClearRow(console_, 23);
   console_.MoveCursor(23, 1);
   errorCode_ = code;
@@ -65,7 +76,8 @@ void Recovery::ErrorRecovery(int code, int statement) {
   } else if (IsDiskFailure(code)) {
     printerRetries_ = 0;
     retries = &diskRetries_;
-    request = DiskRequest(code);
+    request = RefusalRequest(code) != nullptr ? RefusalRequest(code)
+                                              : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
   } else {
     Terminate(code, statement);
   }
@@ -77,7 +89,6 @@ void Recovery::ErrorRecovery(int code, int statement) {
     Terminate(code, statement);
   }
   console_.Write(request);
-  std::string reason = IsPrinterFailure(code) ? machine_.printer.FailureReason() : machine_.files.FailureReason();
   ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);
@@ -85,10 +96,10 @@ void Recovery::ErrorRecovery(int code, int statement) {
   if (!reason.empty()) ShowReason(std::string(platform::kColumns, ' '));
 }
 
-// Row 24, under the request: what a printer or the files can say of why they
-// failed (a print server's reason, the file another program holds), so that
-// the operator knows what to fix. The
-// cursor stays where the request left it.
+// Row 24, under the request: what a device that can say why it failed says
+// (a print server's reason, the folder that plays drive A and what is wrong
+// with it), so that the operator knows what to fix. The cursor stays where the
+// request left it.
 void Recovery::ShowReason(const std::string& reason) {
   if (reason.empty()) return;
   int row = console_.Row(), column = console_.Column();

@@ -31,6 +31,7 @@ class ForwardingFiles : public Files {
   }
   int SyncDirectory(Place place) override { return inner_.SyncDirectory(place); }
   std::string FailureReason() const override { return inner_.FailureReason(); }
+  std::string FolderOf(Place place) const override { return inner_.FolderOf(place); }
 
  protected:
   Files& inner_;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/device_codes.h"
+#include "platform/file_reason.h"
 #include "platform/windows/errors.h"
 #include "platform/windows/settings.h"
 #include "platform/windows/text.h"
@@ -38,29 +40,59 @@ std::string DriveAFromSettings() {
   return value;
 }
 
-// kOk for a plain file of the disk with one name; otherwise the refusal a
-// link gets on Linux.
+// kOk for a plain file of the disk with one name; otherwise the refusal the
+// same thing gets on Linux.
 int ForeignFileCode(const FileCalls::Identity& identity) {
   if ((identity.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kNotAPlainFile;  // a link, a junction
-  if (identity.links > 1) return kNotAPlainFile;                                        // a second name
   if (!identity.onDisk || (identity.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
-    return kNotAPlainFile;  // a folder, a device
+    return kNotARegularFile;  // a folder, a device
+  if (identity.links > 1) return kSecondName;
   return kOk;
 }
 
-// A path as row 24 shows it: whole (the work folder is ".", which says
-// nothing to the operator), CP437, and its end when it is too long.
-std::string ScreenPath(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (n > full.size()) {
-    full.resize(n);
-    n = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+// The fixed name at the end of a path.
+std::string NameIn(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return Narrow(slash == std::wstring::npos ? path : path.substr(slash + 1));
+}
+
+// What row 24 says of a failure, in the words the Linux files use for the
+// same fault (file_reason.h); none for a failure with no words of its own.
+std::optional<FileProblem> ProblemOf(uint32_t error, bool placePresent) {
+  if (!placePresent) return FileProblem::kFolderMissing;
+  switch (error) {
+    case ERROR_WRITE_PROTECT:
+      return FileProblem::kReadOnly;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_NETWORK_ACCESS_DENIED:
+      return FileProblem::kNoPermission;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+    case 1295:  // quota exceeded
+      return FileProblem::kFull;
+    case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_MEDIA_CHANGED:
+    case ERROR_GEN_FAILURE:
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_IO_DEVICE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+      return FileProblem::kNotResponding;
+    case ERROR_FILE_NOT_FOUND:
+      return FileProblem::kFileMissing;
+    case ERROR_SHARING_VIOLATION:
+      return FileProblem::kInUse;
+    default:
+      return std::nullopt;
   }
-  full.resize(n > 0 && n <= full.size() ? n : 0);
-  std::string text = Cp437(Narrow(full.empty() ? path : full));
-  if (text.size() > static_cast<size_t>(kColumns)) text = "..." + text.substr(text.size() - (kColumns - 3));
-  return text;
 }
 
 }  // namespace
@@ -198,10 +230,12 @@ uint32_t FileCalls::Attributes(const std::wstring& path, bool& isFolder) {
   return 0;
 }
 
-bool FileCalls::NotAFile(const std::wstring& path) {
+int FileCalls::NotAFile(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return kOk;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kNotAPlainFile;
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return kNotARegularFile;
+  return kOk;
 }
 
 bool FileCalls::HeldOpen(const std::wstring& path) {
@@ -307,10 +341,12 @@ const std::string& WindowsFiles::Directory(Place place) const {
   return place == Place::kDriveA ? driveA_ : currentDirectory_;
 }
 
-int WindowsFiles::Failure(uint32_t error, Place place) {
+int WindowsFiles::Failure(uint32_t error, Place place, std::string_view name) {
   reason_.clear();
   bool isFolder = false;
   bool present = calls_.Attributes(Widen(Directory(place)), isFolder) == 0 && isFolder;
+  if (std::optional<FileProblem> problem = ProblemOf(error, present))
+    reason_ = FileReason(place, FolderOf(place), name, *problem);
   return WindowsDeviceCode(error, place, present);
 }
 
@@ -318,9 +354,32 @@ int WindowsFiles::FailureOn(uint32_t error, Place place, const std::wstring& pat
   // Outside Lock, a lock violation is another program's lock over the bytes
   // asked for: that program holds the file.
   if (error == ERROR_LOCK_VIOLATION) error = ERROR_SHARING_VIOLATION;
-  int code = Failure(error, place);
-  if (code == kHeldByAnotherProgram) reason_ = ScreenPath(path);
+  return Failure(error, place, NameIn(path));
+}
+
+int WindowsFiles::Refused(int code, Place place, const std::wstring& path) {
+  FileProblem problem = code == kNotAPlainFile ? FileProblem::kSymbolicLink
+                        : code == kSecondName  ? FileProblem::kSecondName
+                                               : FileProblem::kNotAFile;
+  bool isFolder = false;
+  if (code == kNotARegularFile && calls_.Attributes(path, isFolder) == 0 && isFolder)
+    problem = FileProblem::kFolderInTheWay;
+  reason_ = FileReason(place, FolderOf(place), NameIn(path), problem);
   return code;
+}
+
+std::string WindowsFiles::FolderOf(Place place) const {
+  const std::string& folder = Directory(place);
+  if (folder.empty()) return {};
+  std::wstring wide = Widen(folder);
+  DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(n, L'\0');
+  n = n > 0 ? ::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr) : 0;
+  if (n == 0 || n >= full.size()) return folder;
+  full.resize(n);
+  // "C:\\Avisos\\" reads as the folder it is without its last separator; a root keeps it.
+  if (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  return Narrow(full);
 }
 
 int WindowsFiles::PathOf(Place place, std::string_view name, std::wstring& path) const {
@@ -361,7 +420,9 @@ int WindowsFiles::OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& 
   }
   if (error == ERROR_FILE_EXISTS) return kNotAPlainFile;
   // A folder (or a link to one) is refused access as a file.
-  if (error == ERROR_ACCESS_DENIED && calls_.NotAFile(path)) return kNotAPlainFile;
+  if (error == ERROR_ACCESS_DENIED) {
+    if (int code = calls_.NotAFile(path)) return code;
+  }
   if (error != 0) return -static_cast<int>(error);
   FileCalls::Identity identity;
   error = calls_.Describe(handle, identity);
@@ -378,8 +439,11 @@ int WindowsFiles::OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& 
     handle = through;
     FileCalls::Identity seen;
     error = calls_.Describe(through, seen);
-    if (error == 0 && seen.index != identity.index) seen.links = 2;  // another file meanwhile: refused as foreign
-    seen.attributes &= ~static_cast<uint32_t>(FILE_ATTRIBUTE_REPARSE_POINT);
+    // Another file under the name meanwhile is refused as a link is.
+    if (error == 0 && seen.index != identity.index)
+      seen.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    else
+      seen.attributes &= ~static_cast<uint32_t>(FILE_ATTRIBUTE_REPARSE_POINT);
     identity = seen;
   }
   int code = kOk;
@@ -411,10 +475,7 @@ int WindowsFiles::Open(Place place, std::string_view name, OpenMode mode, int& h
   int code = OpenPlain(path, mode, h, index);
   // A Win32 error comes back negated, to be told from a device code.
   if (code < 0) return FailureOn(static_cast<uint32_t>(-code), place, path);
-  if (code != kOk) {
-    reason_.clear();
-    return code;
-  }
+  if (code != kOk) return Refused(code, place, path);
   handle = nextHandle_++;
   open_[handle] = {h, place, std::move(path), false, index};
   return kOk;
@@ -596,8 +657,9 @@ int WindowsFiles::Exists(Place place, std::string_view name, bool& exists) {
     exists = true;
     return kOk;
   }
-  int code = Failure(error, place);
+  int code = Failure(error, place, NameIn(path));
   if (code != kFileNotFound) return code;
+  reason_.clear();
   exists = false;
   return kOk;
 }

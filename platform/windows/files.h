@@ -59,9 +59,10 @@ class FileCalls {
   virtual uint32_t SameFile(uintptr_t handle, const std::wstring& path, bool& same);
   // 0 and isFolder when the path is a folder; the error when it is not there.
   virtual uint32_t Attributes(const std::wstring& path, bool& isFolder);
-  // Whether a name is a folder or a reparse point (the name itself, not
-  // what it points to); false when it is not there.
-  virtual bool NotAFile(const std::wstring& path);
+  // The refusal a name gets that is a reparse point (kNotAPlainFile) or a
+  // folder or device (kNotARegularFile), the name itself, not what it points
+  // to; 0 for a file or a name not there.
+  virtual int NotAFile(const std::wstring& path);
   // Whether another program has the file open (a program holding it keeps
   // out a handle that asks to share nothing).
   virtual bool HeldOpen(const std::wstring& path);
@@ -91,9 +92,10 @@ class WindowsFiles : public Files {
 
   // A name that could leave its place or name a device (a separator, a
   // drive, "..", a reserved character, CON, PRN, LPT1, ...) is refused with
-  // kBadFileName. A symbolic link, a junction or any other reparse point, a
-  // folder, a device or a file with a second name (a hard link) under the
-  // name is refused with kNotAPlainFile, untouched; a new file is created
+  // kBadFileName. A symbolic link, a junction or any other reparse point
+  // that names another file is refused with kNotAPlainFile, a folder or a
+  // device with kNotARegularFile, a file with a second name (a hard link)
+  // with kSecondName, each untouched, as on Linux; a new file is created
   // only where no name was, and CreateTruncate empties the file only once it
   // is known to be a plain one.
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override;
@@ -126,10 +128,15 @@ class WindowsFiles : public Files {
   // The renames are already written through; the folder's own entries are
   // flushed where the file system allows it, and a folder gone is reported.
   int SyncDirectory(Place place) override;
-  // The file another program holds (its whole path), after kHeldByAnotherProgram;
-  // the removable drives found, when drive A could not be chosen. Every call
-  // starts with none, so no reason outlives the failure it was given for.
+  // Row 24's words on the last failure, as the Linux files give them: the
+  // folder that plays the place (its whole path) and what is wrong, the file
+  // another program holds, a link; or the removable drives found, when drive
+  // A could not be chosen. Every call starts with none, so no reason
+  // outlives the failure it was given for.
   std::string FailureReason() const override { return reason_; }
+  // The whole path of the folder that plays the place; "" while drive A is
+  // still to be found.
+  std::string FolderOf(Place place) const override;
 
   const std::string& Directory(Place place) const;
 
@@ -144,10 +151,12 @@ class WindowsFiles : public Files {
     uintptr_t uncached = 0;
     uint32_t sector = 0;  // of its volume, once asked
   };
-  int Failure(uint32_t error, Place place);
-  // As Failure, for a call on one file: a file another program holds is said
-  // so, with the file's path as the reason.
+  // The code of a Win32 error, with row 24's words (file_reason.h) on the
+  // folder that plays the place and, for one file's fault, its name.
+  int Failure(uint32_t error, Place place, std::string_view name = {});
   int FailureOn(uint32_t error, Place place, const std::wstring& path);
+  // A name refused as no plain file, with the words of what it is.
+  int Refused(int code, Place place, const std::wstring& path);
   int OpenPlain(const std::wstring& path, OpenMode mode, uintptr_t& handle, uint64_t& index);
   int ReadFromMedium(OpenFile& file, int64_t offset, std::span<uint8_t> out, size_t& got);
   void CloseFile(OpenFile& file);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/device_codes.h"
+#include "platform/file_reason.h"
 #include "platform/windows/test_folder.h"
 #include "platform/windows/text.h"
 
@@ -176,7 +177,9 @@ TEST(WindowsFiles, AFileAnotherProgramHoldsIsNamedAndRetriedUntilItLetsGo) {
     ASSERT_TRUE(holder.Started());
     int h = 0;
     EXPECT_EQ(f.files.Open(c.place, c.name, OpenMode::kReadWriteCreate, h), kHeldByAnotherProgram) << c.name;
-    EXPECT_EQ(f.files.FailureReason(), path.string()) << "the whole path of the file held";
+    EXPECT_EQ(f.files.FailureReason(),
+              FileReason(c.place, (c.place == Place::kDriveA ? f.driveA : f.here).Path(), c.name, FileProblem::kInUse))
+        << "the folder's whole path and the file held";
     EXPECT_EQ(f.files.Open(c.place, c.name, OpenMode::kCreateTruncate, h), kHeldByAnotherProgram) << c.name;
     holder.Release();
     EXPECT_EQ(f.files.Open(c.place, c.name, OpenMode::kReadWriteCreate, h), kOk) << c.name;
@@ -200,7 +203,8 @@ TEST(WindowsFiles, AFileHeldInTheSameProcessWithoutSharingIsHeldToo) {
   held = CreateFileW(L"MOV.REI", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   WindowsFiles here(".", f.driveA.Path(), f.calls);
   EXPECT_EQ(here.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kHeldByAnotherProgram);
-  EXPECT_EQ(here.FailureReason(), (f.here / "MOV.REI").string());
+  EXPECT_EQ(here.FailureReason(), FileReason(Place::kCurrentDirectory, f.here.Path(), "MOV.REI", FileProblem::kInUse));
+  EXPECT_EQ(here.FolderOf(Place::kCurrentDirectory), f.here.Path());
   CloseHandle(held);
   std::filesystem::current_path(before);
 }
@@ -297,7 +301,7 @@ TEST(WindowsFiles, RenameOverAFileAnotherProgramHoldsNamesItUntilItCloses) {
   ASSERT_EQ(other.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, theirs), kOk);
   std::ofstream(f.here / "REINVO.RAN") << "rebuilt";
   EXPECT_EQ(f.files.Rename(Place::kCurrentDirectory, "REINVO.RAN", "MOV.REI"), kHeldByAnotherProgram);
-  EXPECT_EQ(f.files.FailureReason(), (f.here / "MOV.REI").string());
+  EXPECT_EQ(f.files.FailureReason(), FileReason(Place::kCurrentDirectory, f.here.Path(), "MOV.REI", FileProblem::kInUse));
   other.Close(theirs);
   EXPECT_EQ(f.files.Rename(Place::kCurrentDirectory, "REINVO.RAN", "MOV.REI"), kOk);
 
@@ -372,13 +376,16 @@ TEST(WindowsFiles, RefusesALinkAJunctionAnyReparsePointADeviceAndASecondNameUnto
   struct Case {
     const char* what;
     FileCalls::Identity seenAs;
+    int code;
   } cases[] = {
-      {"a symbolic link", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 1, true, 7, IO_REPARSE_TAG_SYMLINK}},
-      {"a junction", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 1, true, 7, IO_REPARSE_TAG_MOUNT_POINT}},
-      {"a reparse point of unknown kind", {FILE_ATTRIBUTE_REPARSE_POINT, 1, true, 7, 0}},
-      {"another link kind", {FILE_ATTRIBUTE_REPARSE_POINT, 1, true, 7, 0x20000099}},
-      {"a file with a second name", {FILE_ATTRIBUTE_ARCHIVE, 2, true, 7}},
-      {"a device", {0, 1, false, 0}},
+      {"a symbolic link", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 1, true, 7, IO_REPARSE_TAG_SYMLINK},
+       kNotAPlainFile},
+      {"a junction", {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, 1, true, 7, IO_REPARSE_TAG_MOUNT_POINT},
+       kNotAPlainFile},
+      {"a reparse point of unknown kind", {FILE_ATTRIBUTE_REPARSE_POINT, 1, true, 7, 0}, kNotAPlainFile},
+      {"another link kind", {FILE_ATTRIBUTE_REPARSE_POINT, 1, true, 7, 0x20000099}, kNotAPlainFile},
+      {"a file with a second name", {FILE_ATTRIBUTE_ARCHIVE, 2, true, 7}, kSecondName},
+      {"a device", {0, 1, false, 0}, kNotARegularFile},
   };
   for (const Case& c : cases) {
     for (OpenMode mode : kModes) {
@@ -388,7 +395,7 @@ TEST(WindowsFiles, RefusesALinkAJunctionAnyReparsePointADeviceAndASecondNameUnto
       WindowsFiles files(here.Path(), driveA.Path(), calls);
       std::ofstream(here / "MOV.REI") << "someone else's";
       int h = 0;
-      EXPECT_EQ(files.Open(Place::kCurrentDirectory, "MOV.REI", mode, h), kNotAPlainFile) << c.what;
+      EXPECT_EQ(files.Open(Place::kCurrentDirectory, "MOV.REI", mode, h), c.code) << c.what;
       EXPECT_TRUE(calls.changes.empty()) << c.what << ": written or emptied";
       EXPECT_EQ(calls.closes, 1) << c.what << ": the handle is let go";
       EXPECT_EQ(Contents(here / "MOV.REI"), "someone else's") << c.what;
@@ -437,9 +444,12 @@ TEST(WindowsFiles, RefusesAHardLinkAndAFolderUnderAFixedNameLeavingTheOtherFileW
     ASSERT_TRUE(CreateHardLinkW((f.driveA / "REINGRES.$$$").c_str(), (elsewhere / "NOMINA.XLS").c_str(), nullptr));
     std::filesystem::create_directory(f.here / "REINVO.RAN");
     int h = 0;
-    EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", mode, h), kNotAPlainFile);
-    EXPECT_EQ(f.files.Open(Place::kDriveA, "REINGRES.$$$", mode, h), kNotAPlainFile);
-    EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "REINVO.RAN", mode, h), kNotAPlainFile);
+    EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", mode, h), kSecondName);
+    EXPECT_EQ(f.files.FailureReason(), FileReason(Place::kCurrentDirectory, f.here.Path(), "MOV.REI", FileProblem::kSecondName));
+    EXPECT_EQ(f.files.Open(Place::kDriveA, "REINGRES.$$$", mode, h), kSecondName);
+    EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "REINVO.RAN", mode, h), kNotARegularFile);
+    EXPECT_EQ(f.files.FailureReason(),
+              FileReason(Place::kCurrentDirectory, f.here.Path(), "REINVO.RAN", FileProblem::kFolderInTheWay));
     EXPECT_EQ(Contents(elsewhere / "NOMINA.XLS"), "payroll");
     // Removed, the name is the program's again.
     std::filesystem::remove(f.here / "MOV.REI");
@@ -566,6 +576,39 @@ TEST(WindowsFiles, TheUncachedReadBackGivesTheBytesWrittenAtAnyOffset) {
   size_t got = 0;
   ASSERT_EQ(f.files.ReadAt(h, 0, out, got), kOk);
   EXPECT_EQ(std::string(out.begin(), out.end()), "zz");
+}
+
+// Row 24 names the folder that plays the place and what is wrong with it, in
+// the words the Linux files use.
+TEST(WindowsFiles, Row24NamesTheFolderAndWhatIsWrongAsOnLinux) {
+  struct Case {
+    const char* what;
+    uint32_t FailingCalls::*call;
+    uint32_t error;
+    FileProblem problem;
+  } cases[] = {
+      {"a write-protected stick", &FailingCalls::writeError, ERROR_WRITE_PROTECT, FileProblem::kReadOnly},
+      {"no right to write", &FailingCalls::openError, ERROR_ACCESS_DENIED, FileProblem::kNoPermission},
+      {"a full stick", &FailingCalls::flushError, ERROR_DISK_FULL, FileProblem::kFull},
+      {"a stick that does not answer", &FailingCalls::writeError, ERROR_NOT_READY, FileProblem::kNotResponding},
+  };
+  for (const Case& c : cases) {
+    Folders f;
+    f.calls.*c.call = c.error;
+    int h = 0;
+    int code = f.files.Open(Place::kDriveA, "REINGRES.$$$", OpenMode::kReadWriteCreate, h);
+    if (code == kOk) code = f.files.WriteAt(h, 0, Bytes("0123"));
+    if (code == kOk) code = f.files.Sync(h);
+    EXPECT_NE(code, kOk) << c.what;
+    EXPECT_EQ(f.files.FailureReason(), FileReason(Place::kDriveA, f.driveA.Path(), "REINGRES.$$$", c.problem)) << c.what;
+  }
+  TestFolder here, parent;
+  FileCalls calls;
+  WindowsFiles missing(here.Path(), (parent / "USB").string(), calls);
+  int h = 0;
+  EXPECT_EQ(missing.Open(Place::kDriveA, "REINGRES.$$$", OpenMode::kReadWriteCreate, h), kDriveNotReady);
+  EXPECT_EQ(missing.FailureReason(),
+            FileReason(Place::kDriveA, (parent / "USB").string(), "REINGRES.$$$", FileProblem::kFolderMissing));
 }
 
 TEST(WindowsFiles, HandlesAreNeverReusedAfterCloseAll) {
