@@ -604,7 +604,11 @@ int WindowsFiles::Lock(int handle) {
   if (file == nullptr) return kDeviceIoError;
   // Windows locks do not nest: asked again, a held lock is only checked.
   if (!file->locked) {
-    if (uint32_t error = calls_.LockExclusive(file->handle)) return Failure(error, file->place);
+    if (uint32_t error = calls_.LockExclusive(file->handle)) {
+      int code = Failure(error, file->place, NameIn(file->path));
+      if (code == kFileInUse) reason_ = FileReason(file->place, FolderOf(file->place), NameIn(file->path), FileProblem::kInUse);
+      return code;
+    }
     file->locked = true;
   }
   bool same = false;
@@ -614,6 +618,7 @@ int WindowsFiles::Lock(int handle) {
   // so that this program can lock the file the name holds now.
   calls_.Unlock(file->handle);
   file->locked = false;
+  reason_ = FileReason(file->place, FolderOf(file->place), NameIn(file->path), FileProblem::kInUse);
   return kFileInUse;
 }
 

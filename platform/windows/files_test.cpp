@@ -242,6 +242,7 @@ TEST(WindowsFiles, TheLockRefusesASecondProgramUntilTheFirstCloses) {
   ASSERT_EQ(f.files.Lock(mine), kOk);
   ASSERT_EQ(other.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, theirs), kOk);
   EXPECT_EQ(other.Lock(theirs), kFileInUse);
+  EXPECT_EQ(other.FailureReason(), FileReason(Place::kCurrentDirectory, f.here.Path(), "MOV.REI", FileProblem::kInUse));
   // The lock covers no data: the holder's own other handles still read and write.
   int reader = 0;
   ASSERT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, reader), kOk);
