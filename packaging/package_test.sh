@@ -49,9 +49,10 @@ head -1 "$doc/copyright" | grep -q "^Format: https://www.debian.org/doc/packagin
 grep -qx "License: Expat" "$doc/copyright" || fail "copyright file does not name the licence"
 zcat "$doc/changelog.Debian.gz" | head -1 | grep -qF "captura-avisos ($(dpkg-deb -f "$deb" Version))" ||
   fail "changelog's last entry is not this version"
+[ -f "$root/usr/lib/captura-avisos/modulos/impresion.so" ] || fail "the printing module is missing"
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/' -e '^./usr/share/man/man1/' \
   -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' -e '^./usr/share/doc/captura-avisos/' \
-  -e '^./usr/share/lintian/overrides/captura-avisos$' || true)
+  -e '^./usr/share/lintian/overrides/captura-avisos$' -e '^./usr/lib/captura-avisos/' || true)
 [ -z "$unexpected" ] || fail "files that do not belong in the package: $unexpected"
 
 # From an empty folder, so that nothing of the build is at hand: the answer
