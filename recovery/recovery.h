@@ -33,7 +33,8 @@ class Recovery {
   // only failures in a row of one step count towards the end of the run.
   void RetrySucceeded();
 
-  // Closes every file and stays on the termination screen for good.
+  // Closes every file, shows the termination screen and ends the program on
+  // the operator's key.
   [[noreturn]] void Terminate(int code, int statement);
 
  private:

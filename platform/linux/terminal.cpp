@@ -87,14 +87,8 @@ std::string TerminalKeyboard::Wait() {
   }
 }
 
-void TerminalKeyboard::IgnoreKeysUntilEnd() {
-  screen_.Flush();
-  for (;;) {
-    Service();
-    if (terminal_.Await(-1) != TtySession::Wake::kInput) continue;
-    std::string bytes;
-    if (!terminal_.Read(bytes, 256)) terminal_.End(SIGHUP);
-    if (bytes.find('\x03') != std::string::npos) terminal_.End(SIGINT);
+void TerminalKeyboard::DropTypedAhead() {
+  while (!Poll().empty()) {
   }
 }
 

@@ -292,16 +292,9 @@ std::string ConsoleKeyboard::Wait() {
   }
 }
 
-void ConsoleKeyboard::IgnoreKeysUntilEnd() {
-  screen_.Flush();
-  for (;;) {
-    Service();
-    if (console_.Await(-1) != ConsoleSession::Wake::kInput) continue;
-    ReadOneEvent();
-    for (const std::string& key : keys_)
-      if (key == "\x03") console_.End();
-    keys_.clear();
-  }
+void ConsoleKeyboard::DropTypedAhead() {
+  FlushConsoleInputBuffer(console_.Input());
+  keys_.clear();
 }
 
 }  // namespace platform

@@ -89,9 +89,8 @@ class ConsoleKeyboard : public Keyboard {
   ConsoleKeyboard(ConsoleSession& console, ConsoleScreen& screen) : console_(console), screen_(screen) {}
   std::string Poll() override;
   std::string Wait() override;
-  // Reads no key until the process is ended: by a control event, or by
-  // Ctrl+C typed. Every other key is dropped.
-  [[noreturn]] void IgnoreKeysUntilEnd();
+  // Throws away the keys already typed, in the console and read.
+  void DropTypedAhead();
 
  private:
   void Service();

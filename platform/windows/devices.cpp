@@ -167,6 +167,14 @@ void ProcessPrograms::RunInTurn(void* process, void* requests) {
   }
 }
 
-void ProcessPrograms::Halt() { keyboard_.IgnoreKeysUntilEnd(); }
+void ProcessPrograms::Halt(std::string_view reason) {
+  screen_.Flush();
+  // A key typed before the screen stood is no answer to it.
+  keyboard_.DropTypedAhead();
+  keyboard_.Wait();
+  console_.Restore();
+  WriteStandard(true, name_ + ": " + std::string(reason) + "\n");
+  ExitProcess(1);
+}
 
 }  // namespace platform

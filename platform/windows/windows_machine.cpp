@@ -12,25 +12,25 @@
 
 namespace platform {
 
-std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error,
+std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error, const std::string& name,
                                                        const std::function<std::unique_ptr<Printer>()>& makePrinter) {
   std::optional<Date> today;
   if (!PinnedToday(EnvironmentValue(L"TODAY"), today, error)) return nullptr;
   std::unique_ptr<ConsoleSession> console = ConsoleSession::Open(error);
   if (!console) return nullptr;
   std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
-  return std::unique_ptr<WindowsMachine>(new WindowsMachine(std::move(console), today, std::move(printer)));
+  return std::unique_ptr<WindowsMachine>(new WindowsMachine(std::move(console), today, std::move(printer), name));
 }
 
 WindowsMachine::WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today,
-                               std::unique_ptr<Printer> printer)
+                               std::unique_ptr<Printer> printer, const std::string& name)
     : console_(std::move(console)),
       screen_(*console_),
       keyboard_(*console_, screen_),
       clock_(screen_, today),
       speaker_(screen_),
       printer_(std::move(printer)),
-      programs_(*console_, screen_, keyboard_, files_),
+      programs_(*console_, screen_, keyboard_, files_, name),
       machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
 
 WindowsMachine::~WindowsMachine() {
@@ -48,15 +48,17 @@ int RunOnWindows(int argc, char** argv, std::string_view summary, const std::fun
   if (!arguments.empty()) arguments[0] = name.c_str();
   CommandLineAnswer answer = AnswerCommandLine(arguments, summary);
   if (!answer.run) {
-    std::fputs(answer.output.c_str(), stdout);
-    std::fputs(answer.errors.c_str(), stderr);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
+    WriteStandard(true, answer.errors);
+    if (!WriteStandard(false, answer.output)) {
+      WriteStandard(true, name + ": no se pudo escribir en la salida\n");
+      return 1;
+    }
     return answer.status;
   }
   std::string error;
-  std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error, makePrinter);
+  std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error, name, makePrinter);
   if (!real) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    WriteStandard(true, name + ": " + error + "\n");
     return 1;
   }
   return program(real->machine());

@@ -21,7 +21,7 @@ class WindowsMachine {
   // cannot run here: standard input is not a console, or TODAY is set, not
   // empty, and not a date DDMMAAAA. Without a printer maker the printer
   // never takes a job (24).
-  static std::unique_ptr<WindowsMachine> Create(std::string& error,
+  static std::unique_ptr<WindowsMachine> Create(std::string& error, const std::string& name,
                                                 const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
   WindowsMachine(const WindowsMachine&) = delete;
   WindowsMachine& operator=(const WindowsMachine&) = delete;
@@ -31,7 +31,8 @@ class WindowsMachine {
   Machine& machine() { return machine_; }
 
  private:
-  WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today, std::unique_ptr<Printer> printer);
+  WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today, std::unique_ptr<Printer> printer,
+                 const std::string& name);
 
   std::unique_ptr<ConsoleSession> console_;
   ConsoleScreen screen_;
