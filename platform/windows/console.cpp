@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/enlarge.h"
 #include "platform/windows/console_keys.h"
 #include "platform/windows/text.h"
 
@@ -178,6 +179,34 @@ void ConsoleSession::Restore() { GiveBack(); }
 
 void ConsoleSession::SetWaitingForProgram(bool waiting) { InterlockedExchange(&state.waitingForProgram, waiting ? 1 : 0); }
 
+ConsoleSession::Size ConsoleSession::Visible() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  // A console that answers nothing is taken to be large enough, as a
+  // terminal that does not tell its size is.
+  if (!GetConsoleScreenBufferInfo(state.output, &info)) return {kColumns, kRows};
+  Size size{info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+  COORD largest = GetLargestConsoleWindowSize(state.output);
+  if (largest.X > 0 && largest.Y > 0) {
+    size.columns = std::min<int>(size.columns, largest.X);
+    size.rows = std::min<int>(size.rows, largest.Y);
+  }
+  return size;
+}
+
+bool ConsoleSession::LargeEnough() const {
+  Size size = Visible();
+  return size.columns >= kColumns && size.rows >= kRows;
+}
+
+void ConsoleSession::SizeBuffer(int columns, int rows) {
+  SizeTo(state.output, COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
+         SMALL_RECT{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)});
+}
+
+void ConsoleSession::Resized() {
+  if (!LargeEnough()) SizeBuffer(kColumns, kRows);
+}
+
 namespace {
 int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
 }  // namespace
@@ -192,8 +221,42 @@ void ConsoleScreen::PlaceCursor(int row, int column) {
   column_ = std::clamp(column, 1, kColumns);
 }
 
+// The console's own bell: MessageBeep would load USER32, and a console
+// program with USER32 loaded is sent no logoff or shutdown event.
+void ConsoleScreen::RingBells() {
+  DWORD put = 0;
+  for (; bells_ > 0; --bells_) WriteConsoleW(console_.Output(), L"\a", 1, &put, nullptr);
+}
+
 void ConsoleScreen::Flush() {
   HANDLE output = console_.Output();
+  if (!console_.LargeEnough()) {
+    // The screen would wrap into the rows it lacks; it waits, asking for room,
+    // and is drawn whole once there is.
+    if (!enlargeShown_) {
+      // The buffer is cut to what the window shows, so that the request
+      // stands in sight whichever rows of a larger buffer the console shows.
+      ConsoleSession::Size size = console_.Visible();
+      std::wstring request = Widen(EnlargeRequest(size.rows, size.columns));
+      size.columns = std::clamp(size.columns, 1, kColumns);
+      size.rows = std::clamp(size.rows, 1, kRows);
+      COORD shape{static_cast<SHORT>(size.columns), static_cast<SHORT>(size.rows)};
+      SMALL_RECT area{0, 0, static_cast<SHORT>(size.columns - 1), static_cast<SHORT>(size.rows - 1)};
+      console_.SizeBuffer(size.columns, size.rows);
+      std::vector<CHAR_INFO> cells(static_cast<size_t>(size.columns * size.rows));
+      for (CHAR_INFO& cell : cells) cell = CHAR_INFO{{L' '}, 0x07};
+      for (size_t i = 0; i < request.size() && i < cells.size(); ++i) cells[i].Char.UnicodeChar = request[i];
+      WriteConsoleOutputW(output, cells.data(), shape, COORD{0, 0}, &area);
+      CONSOLE_CURSOR_INFO hidden{25, FALSE};
+      SetConsoleCursorInfo(output, &hidden);
+      enlargeShown_ = true;
+      sentKnown_ = false;
+      cursorKnown_ = false;
+    }
+    RingBells();
+    return;
+  }
+  enlargeShown_ = false;
   int top = kRows + 1, bottom = 0, left = kColumns + 1, right = 0;
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column)
@@ -234,7 +297,7 @@ void ConsoleScreen::Flush() {
     sentColumn_ = column_;
   }
   cursorKnown_ = true;
-  for (; bells_ > 0; --bells_) MessageBeep(0xFFFFFFFF);
+  RingBells();
 }
 
 void ConsoleScreen::Redraw() {
@@ -254,6 +317,7 @@ void ConsoleKeyboard::ReadOneEvent() {
   if (got == 0) return;
   if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
     // The console redrew itself; ours may be partly lost.
+    console_.Resized();
     screen_.Redraw();
     return;
   }
@@ -267,7 +331,8 @@ void ConsoleKeyboard::ReadOneEvent() {
 }
 
 std::string ConsoleKeyboard::TakeKey() {
-  if (keys_.empty()) return "";
+  // Keys wait while the screen they answer cannot be seen.
+  if (keys_.empty() || !console_.LargeEnough()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;

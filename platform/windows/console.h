@@ -44,6 +44,21 @@ class ConsoleSession {
   // a control event is that program's to answer.
   void SetWaitingForProgram(bool waiting);
 
+  // The columns and rows the window shows. A console that ignores the sizing
+  // calls (a terminal playing the console, as Windows Terminal and wine's do)
+  // still answers them with success and a buffer of 80x25, but its largest
+  // window is the terminal's own size, so the smaller of the two counts.
+  struct Size {
+    int columns = 0, rows = 0;
+  };
+  Size Visible() const;
+  bool LargeEnough() const;
+  // The window changed: asks again for 80x25.
+  void Resized();
+  // The buffer and window of the screen, smaller than 80x25 only while the
+  // window cannot show the screen.
+  void SizeBuffer(int columns, int rows);
+
  private:
   ConsoleSession(void* input, void* output);
   void* input_;
@@ -64,6 +79,7 @@ class ConsoleScreen : public Screen {
   void Redraw();
 
  private:
+  void RingBells();
   struct Cell {
     uint8_t byte = ' ';
     uint8_t attribute = kNormalAttribute;
@@ -79,6 +95,7 @@ class ConsoleScreen : public Screen {
   CursorShape sentShape_{};
   int sentRow_ = 0, sentColumn_ = 0;
   int bells_ = 0;
+  bool enlargeShown_ = false;
 };
 
 // The console's keyboard. One input event is read at a time, and only while

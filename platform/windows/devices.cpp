@@ -48,6 +48,32 @@ HANDLE Launch(const std::wstring& path, HANDLE& thread) {
   return process.hProcess;
 }
 
+// The programs the first one starts go with it however it ends: killed from
+// the task manager, it must not leave one reading keys from a console given
+// back to the shell. Only this process holds the job, so the system closes
+// it, and ends the programs in it, when this process ends. nullptr where
+// jobs cannot be had (a job of the caller's that allows none inside it):
+// the programs then run as they did before.
+HANDLE ProgramsJob() {
+  static HANDLE job = [] {
+    HANDLE made = CreateJobObjectW(nullptr, nullptr);
+    if (made == nullptr) return made;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      CloseHandle(made);
+      return HANDLE{nullptr};
+    }
+    return made;
+  }();
+  return job;
+}
+
+// Before the program's first instruction runs: it was started suspended.
+void TieToThisProgram(HANDLE process) {
+  if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, process);
+}
+
 HANDLE RequestPipeOfStarter() {
   std::string value = EnvironmentValue(kRequests);
   if (value.empty()) return nullptr;
@@ -140,6 +166,7 @@ int ProcessPrograms::Start(std::string_view programName) {
   }
   files_.CloseAll();
   console_.SetWaitingForProgram(true);
+  TieToThisProgram(process);
   ResumeThread(thread);
   CloseHandle(thread);
   RunInTurn(process, requests);
@@ -162,6 +189,7 @@ void ProcessPrograms::RunInTurn(void* process, void* requests) {
       console_.Restore();
       ExitProcess(kProgramNotFound);
     }
+    TieToThisProgram(process);
     ResumeThread(thread);
     CloseHandle(thread);
   }
