@@ -16,6 +16,18 @@ std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error, const
                                                        const std::function<std::unique_ptr<Printer>()>& makePrinter) {
   std::optional<Date> today;
   if (!PinnedToday(EnvironmentValue(L"TODAY"), today, error)) return nullptr;
+  if (makePrinter) {
+    // The Linux build makes a PDF of a .pdf destination; this one has no PDF
+    // writer, and printer bytes under a .pdf name would be a file that no
+    // viewer opens, reported as printed.
+    std::string destination = EnvironmentValue(L"LPT1");
+    if (destination.size() >= 4 && _stricmp(destination.c_str() + destination.size() - 4, ".pdf") == 0) {
+      error = "LPT1=" + destination +
+              ": esta versión para Windows no escribe archivos PDF; para un PDF, use LPT1=lp:NOMBRE con la "
+              "impresora de PDF de Windows";
+      return nullptr;
+    }
+  }
   std::unique_ptr<ConsoleSession> console = ConsoleSession::Open(error);
   if (!console) return nullptr;
   std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();

@@ -18,9 +18,10 @@ namespace platform {
 class WindowsMachine {
  public:
   // Takes the console. nullptr, with a one-line reason, when the program
-  // cannot run here: standard input is not a console, or TODAY is set, not
-  // empty, and not a date DDMMAAAA. Without a printer maker the printer
-  // never takes a job (24).
+  // cannot run here: standard input is not a console, TODAY is set, not
+  // empty, and not a date DDMMAAAA, or a program that prints is given a .pdf
+  // file as its printer. Without a printer maker the printer never takes a
+  // job (24).
   static std::unique_ptr<WindowsMachine> Create(std::string& error, const std::string& name,
                                                 const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
   WindowsMachine(const WindowsMachine&) = delete;

@@ -106,6 +106,16 @@ TEST_F(WindowsConsole, AStartUpRefusalNamesTheProgramAndKeepsItsLetters) {
   EXPECT_TRUE(ShowsAnywhere(t, "peldrano: TODAY=mañana no es una fecha de la forma DDMMAAAA", 1s)) << t.Dump();
 }
 
+// This build writes no PDF: a .pdf printer file is refused at start-up, by
+// the programs that print, rather than filled with printer bytes.
+TEST_F(WindowsConsole, APdfPrinterFileIsRefusedWithOneLine) {
+  PtyTerminal t(UnderWine(scripts_, "peldrano"), folder_.path(), WineEnvironment({{"LPT1", "listado.pdf"}}));
+  EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
+  EXPECT_TRUE(ShowsAnywhere(t, "peldrano: LPT1=listado.pdf: esta versión para Windows no escribe archivos PDF", 1s))
+      << t.Dump();
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("listado.pdf")));
+}
+
 // The abnormal-termination screen ends on a key with status 1, and the line
 // it leaves is there once the console is given back.
 TEST_F(WindowsConsole, TheTerminationScreenEndsOnAKeyAndLeavesItsLine) {
