@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/enlarge.h"
 #include "platform/windows/console_keys.h"
+#include "platform/windows/session_end.h"
 #include "platform/windows/text.h"
 
 namespace platform {
@@ -134,6 +135,8 @@ std::unique_ptr<ConsoleSession> ConsoleSession::Open(std::string& error) {
   SizeTo(state.output, COORD{kColumns, kRows}, SMALL_RECT{0, 0, kColumns - 1, kRows - 1});
   state.owned = 1;
   SetConsoleCtrlHandler(OnControl, TRUE);
+  // Logoff and shutdown come as messages instead of events where USER32 is loaded.
+  WatchSessionEnd([] { OnControl(CTRL_LOGOFF_EVENT); });
   static bool registered = false;
   if (!registered) std::atexit(GiveBackAtExit);
   registered = true;
