@@ -207,7 +207,11 @@ void ConsoleSession::SizeBuffer(int columns, int rows) {
 }
 
 void ConsoleSession::Resized() {
-  if (!LargeEnough()) SizeBuffer(kColumns, kRows);
+  // Only where the console could show 80x25: asked otherwise, it would take
+  // the buffer and hide the request's row.
+  COORD largest = GetLargestConsoleWindowSize(state.output);
+  bool couldHold = (largest.X == 0 && largest.Y == 0) || (largest.X >= kColumns && largest.Y >= kRows);
+  if (!LargeEnough() && couldHold) SizeBuffer(kColumns, kRows);
 }
 
 namespace {
@@ -341,9 +345,24 @@ std::string ConsoleKeyboard::TakeKey() {
   return key;
 }
 
+// Not every way a window grows is told as an event (a smaller font in the
+// classic console, say), so a window too small is looked at again twice a
+// second.
+constexpr int kSizeCheckMs = 500;
+
+void ConsoleKeyboard::CheckSize() {
+  if (console_.LargeEnough()) return;
+  ULONGLONG now = GetTickCount64();
+  if (now - sizeChecked_ < kSizeCheckMs) return;
+  sizeChecked_ = now;
+  console_.Resized();
+  if (console_.LargeEnough()) screen_.Redraw();
+}
+
 std::string ConsoleKeyboard::Poll() {
   for (;;) {
     Service();
+    CheckSize();
     if (std::string key = TakeKey(); !key.empty()) return key;
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(console_.Input(), &waiting) || waiting == 0) return "";
@@ -355,8 +374,9 @@ std::string ConsoleKeyboard::Wait() {
   screen_.Flush();
   for (;;) {
     Service();
+    CheckSize();
     if (std::string key = TakeKey(); !key.empty()) return key;
-    if (console_.Await(-1) == ConsoleSession::Wake::kInput) ReadOneEvent();
+    if (console_.Await(console_.LargeEnough() ? -1 : kSizeCheckMs) == ConsoleSession::Wake::kInput) ReadOneEvent();
   }
 }
 

@@ -53,7 +53,8 @@ class ConsoleSession {
   };
   Size Visible() const;
   bool LargeEnough() const;
-  // The window changed: asks again for 80x25.
+  // The window changed, or may have: asks again for 80x25 where the console
+  // could show it.
   void Resized();
   // The buffer and window of the screen, smaller than 80x25 only while the
   // window cannot show the screen.
@@ -111,6 +112,9 @@ class ConsoleKeyboard : public Keyboard {
 
  private:
   void Service();
+  // While the window is too small: asks for 80x25 again now and then, and
+  // draws the screen once the window holds it.
+  void CheckSize();
   void ReadOneEvent();
   // The oldest key read, or "".
   std::string TakeKey();
@@ -118,6 +122,7 @@ class ConsoleKeyboard : public Keyboard {
   ConsoleSession& console_;
   ConsoleScreen& screen_;
   std::deque<std::string> keys_;
+  unsigned long long sizeChecked_ = 0;  // GetTickCount64 of the last look
 };
 
 }  // namespace platform
