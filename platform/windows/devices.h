@@ -55,6 +55,11 @@ class ProcessPrograms : public Programs {
   // Ends on the next key, Ctrl+C included; the line on standard error comes
   // once the console is given back, so the first program's shell shows it.
   [[noreturn]] void Halt(std::string_view reason) override;
+  // Why the last start failed, as one line for standard error; "" if none did.
+  const std::string& LastFailure() const { return lastFailure_; }
+  // Leaves `line` on standard error once the console is the shell's again:
+  // in a program another one started, that one writes it when it ends.
+  void ReportOnStandardError(const std::string& line);
 
  private:
   [[noreturn]] void RunInTurn(void* process, void* requests);
@@ -64,6 +69,7 @@ class ProcessPrograms : public Programs {
   ConsoleKeyboard& keyboard_;
   Files& files_;
   std::string name_;  // for standard error's lines
+  std::string lastFailure_;
 };
 
 }  // namespace platform

@@ -45,7 +45,9 @@ WindowsMachine::WindowsMachine(std::unique_ptr<ConsoleSession> console, std::opt
       programs_(*console_, screen_, keyboard_, files_, name),
       machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
 
-WindowsMachine::~WindowsMachine() {
+WindowsMachine::~WindowsMachine() { GiveBack(); }
+
+void WindowsMachine::GiveBack() {
   screen_.Flush();
   console_->Restore();
 }
@@ -73,7 +75,11 @@ int RunOnWindows(int argc, char** argv, std::string_view summary, const std::fun
     WriteStandard(true, name + ": " + error + "\n");
     return 1;
   }
-  return program(real->machine());
+  int result = program(real->machine());
+  std::string reason = result != 0 ? real->FailureReason() : "";
+  real->GiveBack();  // before the line is written
+  if (!reason.empty()) real->ReportOnStandardError(name + ": " + reason);
+  return result;
 }
 
 }  // namespace platform

@@ -30,6 +30,13 @@ class WindowsMachine {
   ~WindowsMachine();
 
   Machine& machine() { return machine_; }
+  // Shows the last screen and gives the console back; safe to call again.
+  void GiveBack();
+  // Why the program could not go on (a program that could not be started),
+  // as one line for standard error; "" if nothing failed.
+  const std::string& FailureReason() const { return programs_.LastFailure(); }
+  // See ProcessPrograms::ReportOnStandardError.
+  void ReportOnStandardError(const std::string& line) { programs_.ReportOnStandardError(line); }
 
  private:
   WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today, std::unique_ptr<Printer> printer,

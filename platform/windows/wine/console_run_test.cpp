@@ -66,6 +66,8 @@ pid_t WindowsProcess(std::string_view executable) {
   return -1;
 }
 
+void EndsOnTheTerminationScreen(PtyTerminal& t);
+
 class WindowsConsole : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(std::getenv("WINDOWS_PROGRAMS"), nullptr) << "run by scripts/windows.sh"; }
@@ -106,6 +108,22 @@ TEST_F(WindowsConsole, AStartUpRefusalNamesTheProgramAndKeepsItsLetters) {
   EXPECT_TRUE(ShowsAnywhere(t, "peldrano: TODAY=mañana no es una fecha de la forma DDMMAAAA", 1s)) << t.Dump();
 }
 
+// A launcher unpacked without its siblings: the screen says the program
+// could not be started, and after the key the shell gets the reason too.
+TEST_F(WindowsConsole, ALauncherThatCannotStartAProgramSaysWhyOnStandardError) {
+  std::filesystem::copy_file(std::string(std::getenv("WINDOWS_PROGRAMS")) + "/veltram.exe", scripts_.File("veltram.exe"));
+  std::string script = scripts_.File("alone-under-wine");
+  std::ofstream(script) << "#!/bin/sh\nexec wine '" << scripts_.File("veltram.exe") << "'\n";
+  chmod(script.c_str(), 0755);
+  PtyTerminal t(script, folder_.path(), WineEnvironment());
+  ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+  t.TypeText("3\r");
+  ASSERT_TRUE(ShowsAnywhere(t, "NO SE PUDO INICIAR PELDRANO")) << t.Dump();
+  t.Type(kEnter);
+  EXPECT_TRUE(ExitedWith(t.WaitForExit(10s), 1)) << t.Dump();
+  EXPECT_TRUE(ShowsAnywhere(t, "veltram: no se pudo iniciar PELDRANO: ", 1s)) << t.Dump();
+}
+
 // This build writes no PDF: a .pdf printer file is refused at start-up, by
 // the programs that print, rather than filled with printer bytes.
 TEST_F(WindowsConsole, APdfPrinterFileIsRefusedWithOneLine) {
@@ -117,10 +135,23 @@ TEST_F(WindowsConsole, APdfPrinterFileIsRefusedWithOneLine) {
 }
 
 // The abnormal-termination screen ends on a key with status 1, and the line
-// it leaves is there once the console is given back.
+// it leaves is there once the console is given back: PELDRANO started alone,
+// and started by VELTRAM, which ends with its status.
 TEST_F(WindowsConsole, TheTerminationScreenEndsOnAKeyAndLeavesItsLine) {
-  std::filesystem::create_directory(folder_.File("MOV.REI"));  // a work file that cannot be opened
-  PtyTerminal t(UnderWine(scripts_, "peldrano"), folder_.path(), WineEnvironment());
+  for (bool byLauncher : {false, true}) {
+    SCOPED_TRACE(byLauncher ? "started by VELTRAM" : "started alone");
+    DemoFolder folder;
+    std::filesystem::create_directory(folder.File("MOV.REI"));  // a work file that cannot be opened
+    PtyTerminal t(UnderWine(scripts_, byLauncher ? "veltram" : "peldrano"), folder.path(), WineEnvironment());
+    if (byLauncher) {
+      ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA", 60s)) << t.Dump();
+      t.TypeText("3\r");
+    }
+    EndsOnTheTerminationScreen(t);
+  }
+}
+
+void EndsOnTheTerminationScreen(PtyTerminal& t) {
   // Windows calls a folder in the way a denied access, which is asked to be
   // mended three times before the screen comes.
   ASSERT_TRUE(ShowsAnywhere(t, "VERIFIQUE UNIDAD DE DISCO", 60s)) << t.Dump();
