@@ -66,7 +66,7 @@ int RunOnWindows(int argc, char** argv, std::string_view summary, const std::fun
     arguments.erase(arguments.begin() + 1);
     std::string error;
     if (!SetUpUserAtStart(error)) {
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      WriteStandard(true, name + ": " + error + "\n");
       return 1;
     }
   }
