@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -24,6 +25,7 @@ struct ConsoleState {
   DWORD inputMode = 0, outputMode = 0;
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   CONSOLE_CURSOR_INFO cursor{};
+  ConsoleSession::Size opened;  // the window before it was asked for 80x25
   volatile LONG owned = 0;
   volatile LONG terminate = 0;
   volatile LONG waitingForProgram = 0;
@@ -112,6 +114,8 @@ std::unique_ptr<ConsoleSession> ConsoleSession::Open(std::string& error) {
   GetConsoleMode(input, &state.inputMode);
   GetConsoleMode(shown, &state.outputMode);
   GetConsoleScreenBufferInfo(shown, &state.buffer);
+  state.opened = {state.buffer.srWindow.Right - state.buffer.srWindow.Left + 1,
+                  state.buffer.srWindow.Bottom - state.buffer.srWindow.Top + 1};
   GetConsoleCursorInfo(shown, &state.cursor);
   state.output = shown;
   state.original = INVALID_HANDLE_VALUE;
@@ -182,16 +186,28 @@ void ConsoleSession::Restore() { GiveBack(); }
 
 void ConsoleSession::SetWaitingForProgram(bool waiting) { InterlockedExchange(&state.waitingForProgram, waiting ? 1 : 0); }
 
+// A console drawn by a terminal that knows no size but its own (wine's on a
+// terminal) answers the sizing calls with success and stays as it is; it
+// tells the truth only as its largest window, which is then the size it
+// opened with. Elsewhere the largest window says little (Windows Terminal
+// gives one far too large, a console with no screen one far too small), so
+// only there does it limit what the window shows. nullopt: no limit.
+std::optional<ConsoleSession::Size> TerminalLimit() {
+  COORD largest = GetLargestConsoleWindowSize(state.output);
+  if (largest.X <= 0 || largest.Y <= 0) return std::nullopt;
+  if (largest.X != state.opened.columns || largest.Y != state.opened.rows) return std::nullopt;
+  return ConsoleSession::Size{largest.X, largest.Y};
+}
+
 ConsoleSession::Size ConsoleSession::Visible() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   // A console that answers nothing is taken to be large enough, as a
   // terminal that does not tell its size is.
   if (!GetConsoleScreenBufferInfo(state.output, &info)) return {kColumns, kRows};
   Size size{info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
-  COORD largest = GetLargestConsoleWindowSize(state.output);
-  if (largest.X > 0 && largest.Y > 0) {
-    size.columns = std::min<int>(size.columns, largest.X);
-    size.rows = std::min<int>(size.rows, largest.Y);
+  if (std::optional<Size> limit = TerminalLimit()) {
+    size.columns = std::min(size.columns, limit->columns);
+    size.rows = std::min(size.rows, limit->rows);
   }
   return size;
 }
@@ -207,10 +223,10 @@ void ConsoleSession::SizeBuffer(int columns, int rows) {
 }
 
 void ConsoleSession::Resized() {
-  // Only where the console could show 80x25: asked otherwise, it would take
+  // Not where the terminal behind the console is too small: it would take
   // the buffer and hide the request's row.
-  COORD largest = GetLargestConsoleWindowSize(state.output);
-  bool couldHold = (largest.X == 0 && largest.Y == 0) || (largest.X >= kColumns && largest.Y >= kRows);
+  std::optional<Size> limit = TerminalLimit();
+  bool couldHold = !limit || (limit->columns >= kColumns && limit->rows >= kRows);
   if (!LargeEnough() && couldHold) SizeBuffer(kColumns, kRows);
 }
 

@@ -44,10 +44,9 @@ class ConsoleSession {
   // a control event is that program's to answer.
   void SetWaitingForProgram(bool waiting);
 
-  // The columns and rows the window shows. A console that ignores the sizing
-  // calls (a terminal playing the console, as Windows Terminal and wine's do)
-  // still answers them with success and a buffer of 80x25, but its largest
-  // window is the terminal's own size, so the smaller of the two counts.
+  // The columns and rows the window shows. A console drawn by a terminal
+  // (Windows Terminal, wine's) may ignore the calls that size it; what it
+  // shows is read from it, not assumed from the calls' success.
   struct Size {
     int columns = 0, rows = 0;
   };
