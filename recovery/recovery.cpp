@@ -12,10 +12,24 @@ namespace {
 bool IsPrinterFailure(int code) {
   return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
 }
-// A name refused because it is a link (or no plain file) is one the operator
-// can mend by removing it; it counts as a disk failure, with its own request.
+// A name refused because it is a link, has a second name or is no plain file
+// is one the operator can mend by removing it; it counts as a disk failure,
+// with a request of its own that says what was found.
+const char* RefusalRequest(int code) {
+  switch (code) {
+    case platform::kNotAPlainFile:
+      return "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla";
+    case platform::kSecondName:
+      return "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla";
+    case platform::kNotARegularFile:
+      return "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla";
+    default:
+      return nullptr;
+  }
+}
+
 bool IsDiskFailure(int code) {
-  return code == platform::kAccessDenied || code == platform::kDriveNotReady || code == platform::kNotAPlainFile;
+  return code == platform::kAccessDenied || code == platform::kDriveNotReady || RefusalRequest(code) != nullptr;
 }
 
 // A number right-aligned in `width` columns; one too wide is shown whole after
@@ -38,6 +52,13 @@ Recovery::Recovery(console::Console& console, platform::Machine& machine, Termin
     : console_(console), machine_(machine), texts_(std::move(texts)) {}
 
 void Recovery::ErrorRecovery(int code, int statement) {
+  std::string reason;
+  if (IsPrinterFailure(code)) reason = machine_.printer.FailureReason();
+  if (IsDiskFailure(code)) reason = machine_.files.FailureReason();
+  ErrorRecovery(code, statement, reason);
+}
+
+void Recovery::ErrorRecovery(int code, int statement, const std::string& reason) {
   console::ClearRow(console_, 23);
   console_.MoveCursor(23, 1);
   errorCode_ = code;
@@ -52,9 +73,8 @@ void Recovery::ErrorRecovery(int code, int statement) {
   } else if (IsDiskFailure(code)) {
     printerRetries_ = 0;
     retries = &diskRetries_;
-    request = code == platform::kNotAPlainFile
-                  ? "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"
-                  : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+    request = RefusalRequest(code) != nullptr ? RefusalRequest(code)
+                                              : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
   } else {
     Terminate(code, statement);
   }
@@ -66,7 +86,6 @@ void Recovery::ErrorRecovery(int code, int statement) {
     Terminate(code, statement);
   }
   console_.Write(request);
-  std::string reason = IsPrinterFailure(code) ? machine_.printer.FailureReason() : std::string();
   ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);
@@ -74,9 +93,10 @@ void Recovery::ErrorRecovery(int code, int statement) {
   if (!reason.empty()) ShowReason(std::string(platform::kColumns, ' '));
 }
 
-// Row 24, under the request: what a printer that can say why it failed says
-// (a print server's reason), so that the operator knows what to fix. The
-// cursor stays where the request left it.
+// Row 24, under the request: what a device that can say why it failed says
+// (a print server's reason, the folder that plays drive A and what is wrong
+// with it), so that the operator knows what to fix. The cursor stays where the
+// request left it.
 void Recovery::ShowReason(const std::string& reason) {
   if (reason.empty()) return;
   int row = console_.Row(), column = console_.Column();

@@ -64,7 +64,7 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"LPT1", folder.File("listado.prn")}}));
   TerminationClerk clerk(t);
   ASSERT_TRUE(clerk.VeltramStartsCustaven());
-  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN"))) << "no empty work file is left at start-up";
+  EXPECT_EQ(FileBytes(folder.File("BAJA.RAN")), "") << "the empty work file is the run's lock";
   ASSERT_TRUE(clerk.MainMenu("1") && clerk.CaptureMenu("11") && clerk.TypesHeaderWithCommonDate(kEmployer));
   for (const TypedTermination* n : {&kGomez, &kLopez, &kRuiz}) ASSERT_TRUE(clerk.TypesNotice(*n));
   ASSERT_TRUE(clerk.LeavesNotices());
@@ -72,6 +72,7 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   const std::string marked = FileBytes(folder.File("BAJA.RAN"));
   ASSERT_EQ(marked.size(), 4u * 157);
   EXPECT_EQ(marked.substr(2 * 157, 157), Spaces(157)) << "every field of notice 2 blanked";
+  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJANVO.RAN"))) << "the deletion's copy goes once it is done";
   ASSERT_TRUE(clerk.CaptureMenu("19"));
 
   ASSERT_TRUE(clerk.MainMenu("2"));
@@ -104,15 +105,36 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   EXPECT_TRUE(clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA"));
 }
 
-// The work file that start-up removed and the capture made again is held as
-// firmly as one that was there: a second CUSTAVEN in the folder goes back to
-// the launcher without touching it, and the first goes on.
-TEST(CustavenRun, ASecondCustavenIsSentBackFromTheWorkFileTheCaptureMadeAgain) {
+// A CUSTAVEN with nothing captured holds its empty work file: a second one in
+// the folder is told at its start-up, and the first leaves no empty file behind.
+TEST(CustavenRun, ASecondCustavenIsToldAtStartUpWhileTheFirstHasNothingCaptured) {
   DemoFolder folder;
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
   TerminationClerk first(t);
   ASSERT_TRUE(first.VeltramStartsCustaven());
-  ASSERT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN")));
+
+  PtyTerminal second(ProgramPath("custaven"), folder.path(), StandardEnvironment());
+  ASSERT_TRUE(second.WaitFor([&] { return second.Text(11, 1).find("EN USO") != std::string::npos; }))
+      << second.Dump();
+  second.Type(kEnter);
+  ASSERT_TRUE(second.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << "back at VELTRAM" << second.Dump();
+  second.TypeText("5");
+  second.Type(kEnter);
+  EXPECT_TRUE(second.WaitForExit());
+
+  ASSERT_TRUE(first.MainMenu("9"));
+  ASSERT_TRUE(first.Sees(20, 22, "5) SALIDA DEL SISTEMA"));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN"))) << "no empty work file is left behind";
+}
+
+// The work file in the middle of a capture is held as firmly: a second
+// CUSTAVEN in the folder goes back to the launcher without touching it, and
+// the first goes on.
+TEST(CustavenRun, ASecondCustavenIsSentBackFromTheWorkFileOfACapture) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
+  TerminationClerk first(t);
+  ASSERT_TRUE(first.VeltramStartsCustaven());
   ASSERT_TRUE(first.MainMenu("1") && first.CaptureMenu("11") && first.TypesHeaderWithCommonDate(kEmployer));
   ASSERT_TRUE(first.TypesNotice(kGomez));
   ASSERT_TRUE(first.Sees(4, 43, ":[ ░░░░░░░░░░ ]")) << "the first one is in the middle of a capture";

@@ -197,6 +197,10 @@ TEST(TerminalRun, TerminationScreenEndsOnAKeyAndLeavesItsLineOnStandardError) {
     DemoFolder folder;
     std::filesystem::create_directory(folder.File("MOV.REI"));  // a work file that cannot be opened
     PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment());
+    // The folder is refused three times, each time after a key; the fourth
+    // refusal asks for a key on its error line, then the termination screen comes.
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("ARCHIVO RECHAZADO") != std::string::npos; })) << t.Dump();
+    t.Type("xxx");
     ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("TERMINACION ANORMAL") != std::string::npos; })) << t.Dump();
     t.Type("\rx");  // the row's key and one more typed ahead, in one write
     ASSERT_TRUE(t.WaitForText(22, 25, "OPRIMA UNA TECLA PARA TERMINAR.")) << t.Dump();

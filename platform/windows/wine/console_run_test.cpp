@@ -152,9 +152,10 @@ TEST_F(WindowsConsole, TheTerminationScreenEndsOnAKeyAndLeavesItsLine) {
 }
 
 void EndsOnTheTerminationScreen(PtyTerminal& t) {
-  // Windows calls a folder in the way a denied access, which is asked to be
-  // mended three times before the screen comes.
-  ASSERT_TRUE(ShowsAnywhere(t, "VERIFIQUE UNIDAD DE DISCO", 60s)) << t.Dump();
+  // A folder in the way is a failure the operator is asked to mend three
+  // times before the screen comes.
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("cualquier tecla") != std::string::npos; }, 60s))
+      << t.Dump();
   for (int asked = 0; asked < 4 && !ShowsAnywhere(t, "TERMINACION ANORMAL", 2s); ++asked) t.TypeText("x");
   ASSERT_TRUE(ShowsAnywhere(t, "TERMINACION ANORMAL", 1s)) << t.Dump();
   t.Type(kEnter);
