@@ -13,8 +13,9 @@ bool IsPrinterFailure(int code) {
   return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
 }
 // A name refused because it is a link, has a second name or is no plain file
-// is one the operator can mend by removing it; it counts as a disk failure,
-// with a request of its own that says what was found.
+// is one the operator can mend by removing it, and a file another program
+// holds open one mended by closing that program: each counts as a disk
+// failure, with a request of its own that says what was found.
 const char* RefusalRequest(int code) {
   switch (code) {
     case platform::kNotAPlainFile:
@@ -23,6 +24,8 @@ const char* RefusalRequest(int code) {
       return "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla";
     case platform::kNotARegularFile:
       return "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla";
+    case platform::kHeldByAnotherProgram:
+      return "OTRO PROGRAMA TIENE ABIERTO EL ARCHIVO. Cierrelo y oprima cualquier tecla";
     default:
       return nullptr;
   }
@@ -114,6 +117,12 @@ void Recovery::Terminate(int code, int statement) {
   errorCode_ = code;
   statementText_ = FiveDigits(statement);
   machine_.files.CloseAll();
+  // Closed first, so that Windows lets the file go.
+  if (leftover_) {
+    std::function<void()> removeLeftover = std::move(leftover_);
+    leftover_ = nullptr;
+    removeLeftover();
+  }
 
   console::ClearRow(console_, 23);
   console_.MoveCursor(23, 1);

@@ -7,15 +7,18 @@ std::string HostHelp(const std::string&) {
          "y 25 filas. Los archivos de trabajo quedan en la carpeta desde la que se\n"
          "inicia.\n"
          "\n"
-         "Variables de entorno:\n"
-         "  DRIVE_A  unidad o carpeta que hace de unidad A (por omisión, A:\\; E: es\n"
-         "           la raíz de una memoria USB en la unidad E)\n"
-         "  LPT1     destino de la impresora: un archivo, lp:NOMBRE (una impresora\n"
-         "           instalada en Windows) o lp: (la impresora predeterminada); por\n"
-         "           omisión, el archivo IMPRESORA.PRN en la carpeta actual. Un\n"
-         "           archivo .pdf no se acepta: para un PDF, use lp: con la impresora\n"
-         "           de PDF de Windows\n"
-         "  TODAY    fija la fecha del día como DDMMAAAA (por omisión, el reloj)\n"
+         "Ajustes (valores de HKEY_CURRENT_USER\\Software\\CapturaAvisos, que el\n"
+         "instalador escribe; una variable de entorno del mismo nombre los reemplaza):\n"
+         "  DRIVE_A  unidad o carpeta que hace de unidad A (E: es la raíz de una\n"
+         "           memoria USB); sin él, A:\\ si existe, si no la única unidad\n"
+         "           extraíble con un medio puesto\n"
+         "  LPT1     destino de la impresora: lp:NOMBRE (una impresora instalada en\n"
+         "           Windows), lp: o vacío (la impresora predeterminada) o un archivo;\n"
+         "           sin él, el archivo IMPRESORA.PRN en la carpeta actual. Un archivo\n"
+         "           .pdf no se acepta: para un PDF, use lp: con la impresora de PDF\n"
+         "           de Windows\n"
+         "  LPT1_WAIT  segundos de espera de la impresora sin avanzar\n"
+         "  TODAY    (solo variable de entorno) fija la fecha del día como DDMMAAAA\n"
          "\n"
          "Estado de salida:\n"
          "  0        fin normal\n"
@@ -31,10 +34,10 @@ std::string HostHelp(const std::string&) {
 
 std::span<const char* const> HostDeviceNotes() {
   static constexpr const char* kNotes[] = {
-      "El Drive A es la unidad que indica DRIVE_A (si no, A:).",
+      "El Drive A es el que indica DRIVE_A (si no, A: o la memoria USB).",
       "Retire la memoria del Drive A solo cuando la pantalla lo indique.",
       "La impresora es la que indica LPT1: lp:NOMBRE, o lp: la predeterminada",
-      "de Windows; si no, el archivo IMPRESORA.PRN de la carpeta de trabajo.",
+      "de Windows; sin LPT1, el archivo IMPRESORA.PRN de la carpeta.",
   };
   return kNotes;
 }

@@ -8,6 +8,7 @@
 #include "platform/linux/command_line.h"
 #include "platform/no_printer.h"
 #include "platform/today.h"
+#include "platform/windows/settings.h"
 #include "platform/windows/text.h"
 #include "platform/windows/user_setup.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error, const
     // The Linux build makes a PDF of a .pdf destination; this one has no PDF
     // writer, and printer bytes under a .pdf name would be a file that no
     // viewer opens, reported as printed.
-    std::string destination = EnvironmentValue(L"LPT1");
+    std::string destination = Setting(L"LPT1").value_or("");
     if (destination.size() >= 4 && _stricmp(destination.c_str() + destination.size() - 4, ".pdf") == 0) {
       error = "LPT1=" + destination +
               ": esta versión para Windows no escribe archivos PDF; para un PDF, use LPT1=lp:NOMBRE con la "
