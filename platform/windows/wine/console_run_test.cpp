@@ -125,13 +125,27 @@ TEST_F(WindowsConsole, ALauncherThatCannotStartAProgramSaysWhyOnStandardError) {
 }
 
 // This build writes no PDF: a .pdf printer file is refused at start-up, by
-// the programs that print, rather than filled with printer bytes.
+// the programs that print, rather than filled with printer bytes; named in
+// the environment or stored in the user's settings.
 TEST_F(WindowsConsole, APdfPrinterFileIsRefusedWithOneLine) {
-  PtyTerminal t(UnderWine(scripts_, "peldrano"), folder_.path(), WineEnvironment({{"LPT1", "listado.pdf"}}));
-  EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
-  EXPECT_TRUE(ShowsAnywhere(t, "peldrano: LPT1=listado.pdf: esta versión para Windows no escribe archivos PDF", 1s))
-      << t.Dump();
+  {
+    PtyTerminal t(UnderWine(scripts_, "peldrano"), folder_.path(), WineEnvironment({{"LPT1", "listado.pdf"}}));
+    EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
+    EXPECT_TRUE(ShowsAnywhere(t, "peldrano: LPT1=listado.pdf: esta versión para Windows no escribe archivos PDF", 1s))
+        << t.Dump();
+  }
+  const char* key = "'HKCU\\Software\\CapturaAvisos'";
+  ASSERT_EQ(std::system(("wine reg add " + std::string(key) + " /v LPT1 /d LISTADO.PDF /f >/dev/null 2>&1").c_str()), 0);
+  {
+    Environment unset = WineEnvironment();
+    unset["LPT1"] = std::nullopt;
+    PtyTerminal t(UnderWine(scripts_, "torvelis"), folder_.path(), unset);
+    EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
+    EXPECT_TRUE(ShowsAnywhere(t, "torvelis: LPT1=LISTADO.PDF: esta versión para Windows", 1s)) << t.Dump();
+  }
+  std::system(("wine reg delete " + std::string(key) + " /v LPT1 /f >/dev/null 2>&1").c_str());
   EXPECT_FALSE(std::filesystem::exists(folder_.File("listado.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("LISTADO.PDF")));
 }
 
 // The abnormal-termination screen ends on a key with status 1, and the line
