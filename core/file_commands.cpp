@@ -92,7 +92,11 @@ struct FixedClock : platform::Clock {
 struct NoPrograms : platform::Programs {
   explicit NoPrograms(const HiddenScreen& screen) : screen_(screen) {}
   int Start(std::string_view) override { return platform::kProgramNotFound; }
-  [[noreturn]] void Halt() override { throw Unattended(screen_.Said()); }
+  [[noreturn]] void Halt(std::string_view reason) override {
+    std::string said = screen_.Said();
+    if (!reason.empty()) said += (said.empty() ? "" : " / ") + std::string(reason);
+    throw Unattended(said);
+  }
   const HiddenScreen& screen_;
 };
 
