@@ -395,7 +395,11 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     }
     return status;
   } catch (const Unattended& stopped) {
-    host.err += profile.workFile + ": " + stopped.what() + "\n";
+    // The handler's request without its "Oprima ..." for an operator: a
+    // command has none, and the file is as the failed step left it.
+    std::string said = stopped.what();
+    said = said.substr(0, std::min(said.size(), said.find(". Oprima")));
+    host.err += profile.workFile + ": la importacion se detuvo: " + said + "\n";
     return kRefused;
   }
 }

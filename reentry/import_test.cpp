@@ -229,5 +229,26 @@ TEST(PeldranoImport, AWorkFileInUseByAProgramIsLeftAlone) {
   EXPECT_EQ(files.Contents(platform::Place::kCurrentDirectory, "MOV.REI"), HeaderRecord(0));
 }
 
+// A disk that fails while the rows are appended: nothing is counted, the
+// command says what the error handler would have asked the operator, and
+// ends with status 1 instead of waiting for a key nobody will press.
+TEST(PeldranoImport, ADiskFailureWhileAppendingEndsTheCommandWithNothingCounted) {
+  platform::MemoryFiles files;
+  files.Contents(platform::Place::kCurrentDirectory, "MOV.REI") = HeaderRecord(0);
+  files.Contents(platform::Place::kCurrentDirectory, "nomina.csv") =
+      kHeaderLine + "1234567890;3;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  files.FailNext(platform::MemoryFiles::Operation::kWrite, {70});
+  core::FileCommandHost host{
+      .folder = files,
+      .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },
+      .today = {28, 1, 1996}};
+  const char* arguments[] = {"peldrano", "--importar", "nomina.csv"};
+  EXPECT_EQ(core::RunFileCommand(arguments, ReentryProfile(), host), 1);
+  EXPECT_EQ(host.err, "MOV.REI: la importacion se detuvo: VERIFIQUE UNIDAD DE DISCO\n");
+  EXPECT_EQ(host.out, "");
+  const std::string work = files.Contents(platform::Place::kCurrentDirectory, "MOV.REI");
+  EXPECT_EQ(work.substr(0, 157), HeaderRecord(0)) << "the count still says 0";
+}
+
 }  // namespace
 }  // namespace reentry
