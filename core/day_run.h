@@ -152,10 +152,10 @@ inline testing::AssertionResult AtMainMenu(const Snapshot& s, const ProgramProfi
 
 // A suite of tests that look at one day, run once for all of them: the
 // program's profile and the day's keys, one KeyScript a stage.
-template <const ProgramProfile& (*Profile)(), std::vector<platform::KeyScript> (*Stages)()>
+template <const CaptureProgram& (*Program)(), std::vector<platform::KeyScript> (*Stages)()>
 class DayTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { day_ = new Day(RunTheDay(Profile(), Stages())); }
+  static void SetUpTestSuite() { day_ = new Day(RunTheDay(Program().profile, Stages())); }
   static void TearDownTestSuite() {
     delete day_;
     day_ = nullptr;

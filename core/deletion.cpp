@@ -49,7 +49,7 @@ void RecordDeletion(CaptureSession& session) {
     con.Beep();
     if (console::PositionalEntry(con, 1, 16, 53) != "S") continue;
     // The notice was read whole when it was chosen: only the mark changes.
-    session.profile.hooks.markDeleted(session.notice);
+    session.profile.MarkDeleted(session.notice);
     session.workFile.RewriteNotice(n, session.notice);
   }
 }

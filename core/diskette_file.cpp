@@ -58,7 +58,7 @@ class Counter {
 template <class Take>
 void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statement read, Take take, Counter* counter,
                  const bool& stopped) {
-  const ProgramHooks& hooks = session.profile.hooks;
+  const ProgramProfile& profile = session.profile;
   int written = 0;
   Record notice;
   NoticeReader notices(session.workFile, header.noticeCount, read);
@@ -67,7 +67,7 @@ void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statemen
     if (counter != nullptr && notices.Buffered() == 0) counter->Show();
     if (!notices.Next(notice)) break;
     if (IsDeleted(notice)) continue;
-    take(hooks.disketteLine(header, notice));
+    take(profile.DisketteLine(header, notice));
     ++written;
     if (counter != nullptr) counter->Count(written);
   }
@@ -395,8 +395,10 @@ void DisketteFileProcedure(CaptureSession& session) {
   console::WriteAt(con, 17, 17, "FINAL DE LA GRABACION");
   ShowHighlighted(con, texts.removeWritten);
   WaitForContinue(con, 21);
-  session.header.noticeCount =
-      static_cast<int16_t>(session.workFile.Rebuild(header, session.profile.headerFiller, session.profile.hooks.rebuildCopy));
+  const ProgramProfile& profile = session.profile;
+  RebuildCopy copy;
+  if (!profile.rebuildCopy.empty()) copy = [&profile](const Record& from, Record& to) { profile.RebuildCopy(from, to); };
+  session.header.noticeCount = static_cast<int16_t>(session.workFile.Rebuild(header, profile.headerFiller, copy));
 }
 
 }  // namespace core

@@ -31,7 +31,7 @@ ProgramProfile Profile() {
   p.rebuildFile = "REBUILD.TST";
   p.disketteFile = "LINEAS.DAT";
   p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
-  p.hooks.disketteLine = Line;
+  p.overrides.disketteLine = Line;
   return p;
 }
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/profile.h"
 
 namespace core {
 
@@ -62,6 +61,17 @@ void PutFullName(char* blank, const LinePositions& line);
 // left blank when it is not above zero.
 void PutSalary(char* blank, std::string_view stored);
 
+// The page lines of a listing; each returns the line without its CR LF.
+struct ReportInputs {
+  int page = 0;
+  std::string employerName;      // 30, from the work file
+  std::string registration;      // 10, from the diskette file
+  std::string checkDigit;        // 1, from the work file
+  std::string guideFirst;        // 2, from the diskette file
+  std::string guideSecond;       // 3, from the diskette file
+  std::string screenDate;        // DD-MM-AAAA
+};
+
 // A listing's page header of nine lines: the title and the screen date, an empty
 // line, the employer's name, the numbers line, two empty lines and the three
 // lines of column headings. The patterns are core/formats.h templates.
@@ -76,23 +86,8 @@ struct PageHeaderLayout {
 };
 std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
 
-// The same builders with the program's layout bound, for the profile's hooks:
-// `.detailLine = core::DetailLineOf<kDetail>`.
-template <const auto& Layout>
-std::vector<std::string> PageHeaderOf(const ReportInputs& inputs) {
-  return BuildPageHeader(Layout, inputs);
-}
-template <const auto& Layout>
-std::string DetailLineOf(int sequence, std::string_view line) {
-  return BuildDetailLine(Layout, sequence, line);
-}
-
 // The total line: the program's words, then the six characters of the count.
 std::string BuildTotalLine(std::string_view words, std::string_view count);
-template <const std::string_view& Words>
-std::string TotalLineOf(std::string_view count) {
-  return BuildTotalLine(Words, count);
-}
 
 // The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
 std::string SalaryWithPoint(std::string_view stored);

@@ -40,21 +40,6 @@ void CopySpans(std::span<const RecordSpan> spans, const Record& from, Record& to
 // Writes spaces over the spans.
 void BlankSpans(std::span<const RecordSpan> spans, Record& notice);
 
-// The same routines with the program's table bound, for the profile's hooks:
-// `.disketteLine = core::NoticeLineOf<kLine>`.
-template <const auto& Pieces>
-std::string NoticeLineOf(const EmployerHeader& header, const Record& notice) {
-  return BuildNoticeLine(Pieces, header, notice);
-}
-template <const auto& Spans>
-void CopySpansOf(const Record& from, Record& to) {
-  CopySpans(Spans, from, to);
-}
-template <const auto& Spans>
-void BlankSpansOf(Record& notice) {
-  BlankSpans(Spans, notice);
-}
-
 // Spans that touch are joined into one, so the rebuild copies each run once.
 // `Joined<kFields>()` in a constexpr gives the runs and how many there are.
 template <size_t N>

@@ -101,14 +101,14 @@ class Listing {
       }
     }
     Line(recovery::kListingEmptyLine, "");
-    Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(line, 57, 62)));
+    Line(recovery::kListingTotalLine, Profile().TotalLine(LinePositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
     Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
   }
 
  private:
   platform::Printer& Printer() { return session_.machine.printer; }
-  const ProgramHooks& Hooks() { return session_.profile.hooks; }
+  const ProgramProfile& Profile() { return session_.profile; }
   template <class Operation>
   void Step(Statement statement, Operation operation) {
     RunDeviceStep(session_.recovery, statement, operation);
@@ -122,10 +122,10 @@ class Listing {
     if (inputs_.page != 0) Step(recovery::kListingFormFeed, [&] { return Printer().Write("\f"); });
     ++inputs_.page;
     lines_ = 0;
-    for (std::string& line : Hooks().pageHeader(inputs_)) Line(recovery::kListingHeaderLine, std::move(line));
+    for (std::string& line : Profile().PageHeader(inputs_)) Line(recovery::kListingHeaderLine, std::move(line));
   }
   void Detail(std::string_view line) {
-    Line(recovery::kListingDetailLine, Hooks().detailLine(sequence_, line));
+    Line(recovery::kListingDetailLine, Profile().DetailLine(sequence_, line));
     ++sequence_;
     ++lines_;
   }

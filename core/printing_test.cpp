@@ -39,9 +39,9 @@ ProgramProfile TestProfile() {
   p.disketteTexts.noFile = {11, 18, "NO HAY LINEAS DE PRUEBA"};
   p.disketteTexts.removeUnlisted = {13, 26, "Retire el Diskette del Drive A"};
   p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
-  p.hooks.pageHeader = TestHeader;
-  p.hooks.detailLine = TestDetail;
-  p.hooks.totalLine = TestTotal;
+  p.overrides.pageHeader = TestHeader;
+  p.overrides.detailLine = TestDetail;
+  p.overrides.totalLine = TestTotal;
   return p;
 }
 

@@ -1,13 +1,16 @@
 // Everything by which the three capture programs differ inside the core: names,
 // titles, file names, filler, texts that move or change wording, small switches
-// named after the behaviour, the notice screen as a table, and the hooks. The
+// named after the behaviour, the notice screen and the lines as tables. The
 // core never asks which program it is running.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/listing.h"
+#include "core/notice_lines.h"
 #include "core/records.h"
 #include "recovery/recovery.h"
 
@@ -56,25 +59,10 @@ inline DisketteTexts NamedDisketteTexts(std::string_view notices, std::string_vi
           .removeUnlisted = {13, 26, "Retire el Diskette del Drive A"}};
 }
 
-// The page lines of a listing; each returns the line without its CR LF.
-struct ReportInputs {
-  int page = 0;
-  std::string employerName;      // 30, from the work file
-  std::string registration;      // 10, from the diskette file
-  std::string checkDigit;        // 1, from the work file
-  std::string guideFirst;        // 2, from the diskette file
-  std::string guideSecond;       // 3, from the diskette file
-  std::string screenDate;        // DD-MM-AAAA
-};
-
-struct ProgramHooks {
-  // The 168-character notice line (without CR LF); the summary line after the
-  // notice lines is the core's (core/notice_lines.h), the same in every program.
+// For a test's program whose lines show what the core handed them rather than
+// a real layout: each one set stands in for the line its tables would make.
+struct LineOverrides {
   std::string (*disketteLine)(const EmployerHeader& header, const Record& notice) = nullptr;
-  void (*rebuildCopy)(const Record& from, Record& to) = nullptr;
-  // Blanks what the program's deletion mark blanks.
-  void (*markDeleted)(Record& notice) = nullptr;
-  // Listing lines: the page header's lines, one detail line, the total line.
   std::vector<std::string> (*pageHeader)(const ReportInputs& inputs) = nullptr;
   std::string (*detailLine)(int sequence, std::string_view disketteLine) = nullptr;
   std::string (*totalLine)(std::string_view count) = nullptr;
@@ -158,7 +146,38 @@ struct ProgramProfile {
   bool listOnlyDisketteOfCurrentCapture = false;
 
   recovery::TerminationTexts termination;
-  ProgramHooks hooks;
+
+  // What the notices become, as tables the core walks: the 168-character line
+  // of the diskette file (the summary line after them is the core's, the same
+  // in every program), the spans the rebuild copies (none: the whole record)
+  // and those the deletion mark blanks.
+  std::span<const LinePiece> noticeLine;
+  std::span<const RecordSpan> rebuildCopy;
+  std::span<const RecordSpan> deletionMark;
+  // The listing: its page header, its detail line, the words before the total.
+  PageHeaderLayout pageHeader;
+  DetailLayout detail;
+  std::string_view totalWords;
+  LineOverrides overrides;
+
+  // The lines and marks made from the tables above.
+  std::string DisketteLine(const EmployerHeader& header, const Record& notice) const;
+  void RebuildCopy(const Record& from, Record& to) const;
+  void MarkDeleted(Record& notice) const;
+  std::vector<std::string> PageHeader(const ReportInputs& inputs) const;
+  std::string DetailLine(int sequence, std::string_view disketteLine) const;
+  std::string TotalLine(std::string_view count) const;
+};
+
+// A capture program as the system lists it: the name its executable is
+// started by, its profile, and a maker of notices of its record layout for
+// the crash stories, the fuzz targets and the benchmark. Notice n differs from
+// notice m in every byte the rebuild copies that a number can change, and the
+// bytes the rebuild leaves out are spaces.
+struct CaptureProgram {
+  std::string_view name;  // lower case: "peldrano"
+  const ProgramProfile& profile;
+  Record (*sampleNotice)(int n) = nullptr;
 };
 
 }  // namespace core

@@ -58,4 +58,17 @@ bool IsDeleted(const Record& n) {
   return number == std::string_view("          ") || number.find('\0') != std::string_view::npos;
 }
 
+Record SampleIdentifiedNotice(int n) {
+  const std::string digit = std::to_string(n % 10);
+  const std::string number = std::to_string(n);
+  Record r;
+  r.Set(notice::kSocialSecurity, notice::kSocialSecurityLength,
+        "1" + std::string(9 - std::min<size_t>(9, number.size()), '0') + number);
+  r.Set(notice::kCheckDigit, notice::kCheckDigitLength, digit);
+  r.Set(notice::kPaternal, notice::kPaternalLength, "GARCIA" + number);
+  r.Set(notice::kMaternal, notice::kMaternalLength, "LOPEZ" + number);
+  r.Set(notice::kGiven, notice::kGivenLength, "JUAN " + number);
+  return r;
+}
+
 }  // namespace core

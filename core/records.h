@@ -44,6 +44,10 @@ inline constexpr int kProgramFields = 92;
 static_assert(kGiven + kGivenLength == kProgramFields);
 }  // namespace notice
 
+// The 92 bytes every program's sample notice n starts with (see
+// core::CaptureProgram): a social security number and names that carry n.
+Record SampleIdentifiedNotice(int n);
+
 // The highest notice count the 16-bit field can hold.
 inline constexpr int kMaximumNotices = 32767;
 

@@ -112,7 +112,7 @@ inline constexpr NoticeField kFields[] = {
 inline constexpr DeletionLine kDeletionLines[] = {{6, 0, "", {0, 10}}, {9, 0, "", {}}};
 inline constexpr NoticeScreen kScreen{.fields = kFields, .deletionLines = kDeletionLines};
 
-inline void MarkDeleted(Record& n) { n.Set(0, 11, ""); }
+inline constexpr RecordSpan kDeletionMark[] = {{0, 11}};
 
 }  // namespace tiny
 
@@ -129,7 +129,7 @@ inline const ProgramProfile& TinyProfile() {
     p.headerDateHint = {17, 7, " Fecha del aviso (DDMMAAAA) "};
     p.dataNumberHint = {19, 11, " ANOTAR : Numero de dato de 1 a 2 "};
     p.termination = {"PRUEBA", "AVISOS DE PRUEBA", "Programa: PRUEBA", false};
-    p.hooks.markDeleted = tiny::MarkDeleted;
+    p.deletionMark = tiny::kDeletionMark;
     return p;
   }();
   return profile;

@@ -20,9 +20,9 @@
 #include "platform/virtual/crash_states.h"
 #include "platform/virtual/forwarding_files.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
-#include "salary/profile.h"
-#include "termination/profile.h"
+#include "programs/capture_programs.h"
+#include "reentry/program.h"
+#include "termination/program.h"
 
 namespace crash {
 namespace {
@@ -120,6 +120,7 @@ struct Story {
   std::string name;
   const core::ProgramProfile* profile;  // whose file names the double knows
   bool twoFolders;
+  int points;  // at least: the changes the story is made of, plus one
   std::function<void(const EmployerFiles&)> prepare;
   std::function<void(const EmployerFiles&, const Reached&)> play;
   std::function<std::vector<std::string>(const EmployerFiles&, const std::set<std::string>&)> check;
@@ -132,6 +133,9 @@ Story WorkFileStoryOf(const core::ProgramProfile& profile) {
       "the work file of " + profile.termination.name,
       &profile,
       false,
+      // The lock, the header, six appends, two rewrites through their copy and
+      // the rebuild.
+      50,
       [](const EmployerFiles&) {},
       [&profile](const EmployerFiles& filesOf, const Reached& reached) {
         auto files = filesOf(1);
@@ -146,11 +150,14 @@ Story WorkFileStoryOf(const core::ProgramProfile& profile) {
   };
 }
 
-Story ExportStoryOf(const ExportProgram& program) {
+Story ExportStoryOf(const core::CaptureProgram& program) {
   return {
       "the export of " + program.profile.termination.name,
       &program.profile,
       false,
+      // The leftover removed, the file written, flushed, renamed, drive A
+      // flushed; the rebuild.
+      10,
       [&program](const EmployerFiles& filesOf) { PrepareExport(program, *filesOf(1)); },
       [&program](const EmployerFiles& filesOf, const Reached& reached) { PlayExport(program, *filesOf(1), reached); },
       [&program](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
@@ -159,14 +166,15 @@ Story ExportStoryOf(const ExportProgram& program) {
   };
 }
 
-const Story kWorkFileStory = WorkFileStoryOf(reentry::ReentryProfile());
-const Story kExportStory = ExportStoryOf(Peldrano());
-const Story kTorvelisExportStory = ExportStoryOf(Torvelis());
-const Story kCustavenExportStory = ExportStoryOf(Custaven());
+const Story kWorkFileStory = WorkFileStoryOf(reentry::Program().profile);
+const Story kExportStory = ExportStoryOf(reentry::Program());
+const Story kCustavenExportStory = ExportStoryOf(termination::Program());
 const Story kSharedDriveStory = {
     "the shared drive",
-    &reentry::ReentryProfile(),
+    &reentry::Program().profile,
     true,
+    // Both exports, the one told the drive is in use in between.
+    20,
     [](const EmployerFiles& filesOf) { PrepareSharedDrive(filesOf); },
     [](const EmployerFiles& filesOf, const Reached& reached) { PlaySharedDrive(filesOf, reached); },
     [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
@@ -208,42 +216,27 @@ std::string Summary(const platform::CrashReport& report) {
          " crash points";
 }
 
+void ExpectEveryStateSound(const Story& story) {
+  platform::CrashReport report = Explore(story, Removed::kNothing);
+  for (const auto& problem : report.problems) ADD_FAILURE() << story.name << ": " << problem;
+  std::printf("%s: %s\n", story.name.c_str(), Summary(report).c_str());
+  EXPECT_GT(report.counts.points, story.points) << story.name;
+  EXPECT_GT(report.counts.generated, report.counts.points) << story.name << ": no power-cut state was made";
+}
+
 TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold) {
-  static const struct {
-    const Story* story;
-    int points;  // at least: the changes the story is made of, plus one
-  } cases[] = {
-      // The lock, the header, six appends, two rewrites through their copy and
-      // the rebuild.
-      {&kWorkFileStory, 50},
-      // The leftover removed, the file written, flushed, renamed, drive A
-      // flushed; the rebuild.
-      {&kExportStory, 10},
-      {&kTorvelisExportStory, 10},
-      {&kCustavenExportStory, 10},
-      // Both exports, the one told the drive is in use in between.
-      {&kSharedDriveStory, 20},
-  };
-  for (const auto& c : cases) {
-    platform::CrashReport report = Explore(*c.story, Removed::kNothing);
-    for (const auto& problem : report.problems) ADD_FAILURE() << c.story->name << ": " << problem;
-    std::printf("%s: %s\n", c.story->name.c_str(), Summary(report).c_str());
-    EXPECT_GT(report.counts.points, c.points) << c.story->name;
-    EXPECT_GT(report.counts.generated, report.counts.points) << c.story->name << ": no power-cut state was made";
-  }
+  ExpectEveryStateSound(kWorkFileStory);
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) ExpectEveryStateSound(ExportStoryOf(*program));
+  ExpectEveryStateSound(kSharedDriveStory);
 }
 
 TEST(CrashStatesOfTheStories, EveryProgramsWorkFileKeepsEveryStoredNoticeUnderItsOwnNames) {
-  for (const core::ProgramProfile* profile :
-       {&reentry::ReentryProfile(), &salary::SalaryProfile(), &termination::TerminationProfile()}) {
-    platform::CrashReport report = Explore(WorkFileStoryOf(*profile), Removed::kNothing);
-    for (const auto& problem : report.problems) ADD_FAILURE() << profile->termination.name << ": " << problem;
-    EXPECT_GT(report.counts.points, 50) << profile->termination.name;
-  }
+  for (const core::CaptureProgram* program : programs::CapturePrograms())
+    ExpectEveryStateSound(WorkFileStoryOf(program->profile));
 }
 
 TEST(CrashStatesOfTheStories, FindNoticesLostToAProgramWhoseRebuildFileIsItsWorkFile) {
-  core::ProgramProfile colliding = reentry::ReentryProfile();
+  core::ProgramProfile colliding = reentry::Program().profile;
   colliding.rebuildFile = colliding.workFile;
   platform::CrashReport report = Explore(WorkFileStoryOf(colliding), Removed::kNothing);
   bool lost = std::any_of(report.problems.begin(), report.problems.end(), [](const std::string& problem) {

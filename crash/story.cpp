@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "reentry/profile.h"
-#include "salary/profile.h"
+#include "programs/capture_programs.h"
 
 namespace crash {
 namespace {
@@ -69,11 +68,12 @@ std::string Describe(const std::vector<core::Record>& notices) {
 
 }  // namespace
 
-const core::ProgramProfile& StoryProgram() {
+const core::CaptureProgram* StoryProgram() {
   const char* name = std::getenv("CRASH_PROGRAM");
-  if (name != nullptr && std::string_view(name) == "torvelis") return salary::SalaryProfile();
-  return reentry::ReentryProfile();
+  return programs::ProgramNamed(name != nullptr ? name : "peldrano");
 }
+
+const core::ProgramProfile& DefaultStoryProfile() { return programs::ProgramNamed("peldrano")->profile; }
 
 Rig::Rig(platform::Files& files, const core::ProgramProfile& program)
     : program(program),

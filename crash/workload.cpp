@@ -15,8 +15,8 @@
 //   crash_workload check-shared DIR STAGE...
 //                                     both work files and the stick
 //
-// The export modes play PELDRANO's option 2, or that of the program CRASH_PROGRAM
-// names ("custaven"); the checker runs in the same environment.
+// Every mode plays PELDRANO, or the program CRASH_PROGRAM names ("custaven"); the
+// checker runs in the same environment. The shared-drive story is PELDRANO's.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,29 +42,28 @@ void Mark(const std::string& stage) {
   if (fd >= 0) ::close(fd);
 }
 
+const core::CaptureProgram& Program() {
+  const core::CaptureProgram* program = crash::StoryProgram();
+  if (program == nullptr) {
+    std::fprintf(stderr, "CRASH_PROGRAM names no capture program: %s\n", std::getenv("CRASH_PROGRAM"));
+    std::exit(64);
+  }
+  return *program;
+}
+
 int Run(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
-  crash::Rig rig(files);
+  crash::Rig rig(files, Program().profile);
   crash::PlayStory(rig, Mark);
   return 0;
 }
 
 int Check(const std::string& folder, const std::set<std::string>& reached) {
   platform::LinuxFiles files(folder, folder + "/A");
-  crash::Rig rig(files);
+  crash::Rig rig(files, Program().profile);
   auto problems = crash::CheckStory(rig.workFile, reached);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
-}
-
-const crash::ExportProgram& Program() {
-  const char* name = std::getenv("CRASH_PROGRAM");
-  const crash::ExportProgram* program = crash::ExportProgramNamed(name ? name : "peldrano");
-  if (program == nullptr) {
-    std::fprintf(stderr, "CRASH_PROGRAM names no program of the export story: %s\n", name);
-    std::exit(64);
-  }
-  return *program;
 }
 
 int PrepareExport(const std::string& folder) {

@@ -1,10 +1,10 @@
 // PELDRANO: re-entry notices.
 #include "core/program.h"
 #include "platform/host.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 int main(int argc, char** argv) {
   return platform::RunOnHost(argc, argv, "Avisos de reingreso de trabajadores: captura, archivo para diskette y listado.",
-                              [](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::ReentryProfile()); },
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::Program().profile); },
                               platform::MakeHostPrinter);
 }

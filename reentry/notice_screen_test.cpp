@@ -4,7 +4,7 @@
 
 #include "core/capture_menu.h"
 #include "core/test_session.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -51,7 +51,7 @@ bool Menu(TestSession& t) {
 }
 
 TEST(ReentryCapture, NewCaptureStoresEachNoticeAsItsRecordLaysItOut) {
-  TestSession t(ReentryProfile(), kNewHeader + Keys("N") + kFirstNotice + Keys("S") + kSecondNotice + Keys("S") +
+  TestSession t(Program().profile, kNewHeader + Keys("N") + kFirstNotice + Keys("S") + kSecondNotice + Keys("S") +
                                       Keys("0\r") + Keys("19\r"));
   t.OpenWorkFile();
   ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
@@ -63,7 +63,7 @@ TEST(ReentryCapture, NewCaptureStoresEachNoticeAsItsRecordLaysItOut) {
 }
 
 TEST(ReentryCapture, ScreenShowsTheLabelsFramesAndStatusLines) {
-  TestSession t(ReentryProfile(), kNewHeader + Keys("N") + Keys("1234567890\r"));
+  TestSession t(Program().profile, kNewHeader + Keys("N") + Keys("1234567890\r"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   const std::string rows[] = {
@@ -90,14 +90,14 @@ TEST(ReentryCapture, ScreenShowsTheLabelsFramesAndStatusLines) {
 
 TEST(ReentryCapture, FieldsRefuseWrongValuesWithTheirMessages) {
   {
-    TestSession t(ReentryProfile(), kNewHeader + Keys("N") + Keys("1234567890\r4\r"));
+    TestSession t(Program().profile, kNewHeader + Keys("N") + Keys("1234567890\r4\r"));
     t.OpenWorkFile();
     EXPECT_FALSE(Menu(t));
     EXPECT_EQ(t.At(19, 6, 70), "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
     EXPECT_EQ(t.vm.screen.Attr(19, 6), platform::kHighlightAttribute);
   }
   {
-    TestSession t(ReentryProfile(),
+    TestSession t(Program().profile,
                   kNewHeader + Keys("N") + Keys(Shown("1234567890\r3\r\rpeña\r\rjuan\r\r1\r1\r0\r7\r")));
     t.OpenWorkFile();
     EXPECT_FALSE(Menu(t));
@@ -111,18 +111,18 @@ TEST(ReentryCapture, FieldsRefuseWrongValuesWithTheirMessages) {
 TEST(ReentryCapture, MovementDateTakesTheCommonDateOnEnter) {
   const KeyScript common = Keys("12\rS\r") + Keys("S") + Keys("S20011996\rS\r");
   {  // a date typed over the common one is the notice's own
-    TestSession t(ReentryProfile(), common + kFirstNotice + Keys("S") + Keys("0\r19\r"));
+    TestSession t(Program().profile, common + kFirstNotice + Keys("S") + Keys("0\r19\r"));
     t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 0));
     ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
     EXPECT_EQ(t.WorkFileBytes().substr(kRecordLength), kFirstRecord);
   }
   {  // the labels show the common date, and Enter alone takes it
-    TestSession t(ReentryProfile(), common + Keys("2468013579\r"));
+    TestSession t(Program().profile, common + Keys("2468013579\r"));
     t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 0));
     EXPECT_FALSE(Menu(t));
     EXPECT_EQ(t.At(16, 43, 13), ":[ 20011996 ]");
   }
-  TestSession t(ReentryProfile(),
+  TestSession t(Program().profile,
                 common + Keys("2468013579\r5\r\rruiz\r\rana\r\r1\r1\r0\r0\r1\r") + Keys("\r") + Keys("S0\r19\r"));
   t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 0));
   ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
@@ -133,7 +133,7 @@ TEST(ReentryCapture, MovementDateTakesTheCommonDateOnEnter) {
 }
 
 TEST(ReentryCapture, EnterWithoutACommonDateIsAskedAgainSilently) {
-  TestSession t(ReentryProfile(),
+  TestSession t(Program().profile,
                 kNewHeader + Keys("N") + Keys("2468013579\r5\r\rruiz\r\rana\r\r1\r1\r0\r0\r1\r") + Keys("\r"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
@@ -169,7 +169,7 @@ TEST(ReentryCapture, CorrectionRetypesTheChosenField) {
       {Keys("N99\r"), kFirstRecord},
   };
   for (const auto& c : cases) {
-    TestSession t(ReentryProfile(), kNewHeader + Keys("N") + kFirstNotice + c.correction + Keys("0\r19\r"));
+    TestSession t(Program().profile, kNewHeader + Keys("N") + kFirstNotice + c.correction + Keys("0\r19\r"));
     t.OpenWorkFile();
     ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
     EXPECT_EQ(t.WorkFileBytes().substr(kRecordLength), c.stored) << c.stored;
@@ -177,7 +177,7 @@ TEST(ReentryCapture, CorrectionRetypesTheChosenField) {
 }
 
 TEST(ReentryCapture, DataNumbersStandBesideTheirRows) {
-  TestSession t(ReentryProfile(), kNewHeader + Keys("N") + kFirstNotice + Keys("N"));
+  TestSession t(Program().profile, kNewHeader + Keys("N") + kFirstNotice + Keys("N"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.At(4, 39, 4), "( 1)");
@@ -190,7 +190,7 @@ TEST(ReentryCapture, DataNumbersStandBesideTheirRows) {
 const std::string kTwoStored = HeaderBytes(kHeaderFields, "12400", 2) + kFirstRecord + kSecondRecord;
 
 TEST(ReentryCorrection, ShowsTheStoredNoticeInItsFrames) {
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
   t.OpenWorkFile(kTwoStored);
   EXPECT_FALSE(Menu(t));
   const char* frames[] = {":[ 1234567890 ]",
@@ -212,7 +212,7 @@ TEST(ReentryCorrection, ShowsTheStoredNoticeInItsFrames) {
 }
 
 TEST(ReentryCorrection, RewritesOnlyTheCorrectedNotice) {
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("2\rN12\r45\rS") + Keys("9999\r19\r"));
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("2\rN12\r45\rS") + Keys("9999\r19\r"));
   t.OpenWorkFile(kTwoStored);
   ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
   EXPECT_EQ(t.WorkFileBytes(), HeaderBytes(kHeaderFields, "12400", 2) + kFirstRecord +
@@ -223,14 +223,14 @@ TEST(ReentryCorrection, RewritesOnlyTheCorrectedNotice) {
 }
 
 TEST(ReentryCorrection, ZeroForTheNumberKeepsTheStoredNotice) {
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("1\rN1\r0\r19\r"));
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("1\rN1\r0\r19\r"));
   t.OpenWorkFile(kTwoStored);
   ASSERT_TRUE(Menu(t));
   EXPECT_EQ(t.WorkFileBytes(), kTwoStored);
 }
 
 TEST(ReentryDeletion, ShowsTheNoticeToBeDeleted) {
-  TestSession t(ReentryProfile(), Keys("14\rS\r") + Keys("2\r"));
+  TestSession t(Program().profile, Keys("14\rS\r") + Keys("2\r"));
   t.OpenWorkFile(kTwoStored);
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.Row(1), Padded(Padded("     PELDRANO", 26) + "AVISOS DE MOVIMIENTOS DE REINGRESOS", 69) + "28-01-1996 ");
@@ -241,7 +241,7 @@ TEST(ReentryDeletion, ShowsTheNoticeToBeDeleted) {
 }
 
 TEST(ReentryDeletion, MarkBlanksTheIdentificationAndTheKeyOnly) {
-  TestSession t(ReentryProfile(), Keys("14\rS\r") + Keys("2\rS\r") + Keys("2\r1\r"));
+  TestSession t(Program().profile, Keys("14\rS\r") + Keys("2\rS\r") + Keys("2\r1\r"));
   t.OpenWorkFile(kTwoStored);
   EXPECT_FALSE(Menu(t));
   std::string deleted = kSecondRecord;
@@ -255,8 +255,8 @@ TEST(ReentryDeletion, MarkBlanksTheIdentificationAndTheKeyOnly) {
 TEST(ReentryCorrection, RefusesADeletedNotice) {
   core::Record first;
   first.bytes = kFirstRecord;
-  ReentryMarkDeleted(first);
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
+  Program().profile.MarkDeleted(first);
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
   t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 2) + first.bytes + kSecondRecord);
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.Row(14), Padded("                   EL REGISTRO NO. 1  YA FUE DADO DE BAJA", 80));

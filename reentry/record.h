@@ -39,8 +39,4 @@ inline constexpr core::RecordSpan kRebuildFields[] = {
 inline constexpr auto kRebuildRuns = core::Joined(kRebuildFields);
 inline constexpr auto kRebuildCopy = kRebuildRuns.Runs();
 
-inline constexpr auto ReentryDisketteLine = core::NoticeLineOf<kNoticeLine>;
-inline constexpr auto ReentryRebuildCopy = core::CopySpansOf<kRebuildCopy>;
-inline constexpr auto ReentryMarkDeleted = core::BlankSpansOf<core::worker_notice::kDeletionMark>;
-
 }  // namespace reentry

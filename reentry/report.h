@@ -1,6 +1,6 @@
 // The listing of REINGRES as data for the core's listing routines: the page
 // header's texts, where each column of the notice line stands on the detail
-// line, and the words before the total; bound to the profile's hooks below.
+// line, and the words before the total, which the profile holds.
 #pragma once
 
 #include <string_view>
@@ -42,9 +42,5 @@ inline constexpr core::PageHeaderLayout kPageHeader{
 };
 
 inline constexpr std::string_view kTotalWords = "   NUMERO TOTAL DE REGISTROS ===> ";
-
-inline constexpr auto ReentryPageHeader = core::PageHeaderOf<kPageHeader>;
-inline constexpr auto ReentryDetailLine = core::DetailLineOf<kDetail>;
-inline constexpr auto ReentryTotalLine = core::TotalLineOf<kTotalWords>;
 
 }  // namespace reentry

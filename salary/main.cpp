@@ -1,10 +1,10 @@
 // TORVELIS: salary-change notices.
 #include "core/program.h"
 #include "platform/host.h"
-#include "salary/profile.h"
+#include "salary/program.h"
 
 int main(int argc, char** argv) {
   return platform::RunOnHost(argc, argv, "Avisos de modificación de salario: captura, archivo para diskette y listado.",
-                              [](platform::Machine& m) { return core::RunCaptureProgram(m, salary::SalaryProfile()); },
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, salary::Program().profile); },
                               platform::MakeHostPrinter);
 }

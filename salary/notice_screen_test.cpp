@@ -10,7 +10,7 @@
 #include "core/capture_menu.h"
 #include "core/test_session.h"
 #include "platform/machine.h"
-#include "salary/profile.h"
+#include "salary/program.h"
 
 namespace salary {
 namespace {
@@ -215,7 +215,7 @@ const char* const kLabels = R"(           NUMERO DE SEGURIDAD SOCIAL
                   FECHA DE MOVIMIENTO)";
 
 TEST(TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
-  TestSession t(SalaryProfile(), kNewHeader + Keys("N"));
+  TestSession t(Program().profile, kNewHeader + Keys("N"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   std::string_view labels = kLabels;
@@ -228,7 +228,7 @@ TEST(TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
 
 TEST(TorvelisScreens, ShowEachTextAtItsPlace) {
   for (const ScreenCase& c : ScreenCases()) {
-    TestSession t(SalaryProfile(), c.keys);
+    TestSession t(Program().profile, c.keys);
     t.OpenWorkFile(c.work);
     EXPECT_FALSE(Menu(t)) << c.behaviour;
     for (const Shows& s : c.shows) {
@@ -246,10 +246,10 @@ TEST(TorvelisScreens, ShowEachTextAtItsPlace) {
 // TORVELIS asks "LA MISMA FECHA" without the beep that comes before most
 // questions: storing the header and asking sound nothing.
 TEST(TorvelisScreens, AskForACommonDateWithoutABeep) {
-  TestSession atConfirmation(SalaryProfile(), Keys("11\rS\r") + Keys(Shown("1234567890\r3\rempresa peña sa\r12400\r")));
+  TestSession atConfirmation(Program().profile, Keys("11\rS\r") + Keys(Shown("1234567890\r3\rempresa peña sa\r12400\r")));
   atConfirmation.OpenWorkFile();
   EXPECT_FALSE(Menu(atConfirmation));
-  TestSession atCommonDate(SalaryProfile(), kNewHeader);
+  TestSession atCommonDate(Program().profile, kNewHeader);
   atCommonDate.OpenWorkFile();
   EXPECT_FALSE(Menu(atCommonDate));
   ASSERT_EQ(atCommonDate.At(14, 15, 27), "LA MISMA FECHA ? [S/N] :[ ]") << atCommonDate.vm.screen.Dump();
@@ -304,7 +304,7 @@ std::vector<StoreCase> StoreCases() {
 
 TEST(TorvelisNotices, StoreWhatTheOperatorConfirmed) {
   for (const StoreCase& c : StoreCases()) {
-    TestSession t(SalaryProfile(), c.keys);
+    TestSession t(Program().profile, c.keys);
     t.OpenWorkFile(c.before);
     ASSERT_TRUE(Menu(t)) << c.behaviour << "\n" << t.vm.screen.Dump();
     EXPECT_EQ(t.WorkFileBytes(), c.after) << c.behaviour;

@@ -12,7 +12,7 @@
 #include "core/program.h"
 #include "platform/virtual/virtual_machine.h"
 #include "salary/expected_listing.h"
-#include "salary/profile.h"
+#include "salary/program.h"
 
 namespace salary {
 namespace {
@@ -97,7 +97,7 @@ Outcome ExportAndList(const std::string& workFile) {
   vm.files.Contents(Place::kCurrentDirectory, "MOV.RAN") = workFile;
   Outcome run;
   try {
-    core::RunCaptureProgram(vm.machine, SalaryProfile());
+    core::RunCaptureProgram(vm.machine, Program().profile);
   } catch (const platform::ProgramEnded& ended) {
     run.how = ended.how == platform::ProgramEnded::How::kStarted ? ended.program : ended.what();
   }
@@ -118,7 +118,7 @@ Listed ListOnly(const std::string& diskette) {
   vm.files.Contents(Place::kCurrentDirectory, "MOV.RAN") = Header(0);
   vm.files.Contents(Place::kDriveA, "SALARIOS") = diskette;
   try {
-    core::RunCaptureProgram(vm.machine, SalaryProfile());
+    core::RunCaptureProgram(vm.machine, Program().profile);
   } catch (const platform::ProgramEnded&) {
   }
   return {vm.printer.paper, vm.screen.Text(11, 18, 46)};

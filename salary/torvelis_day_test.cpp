@@ -14,7 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
 #include "salary/expected_listing.h"
-#include "salary/profile.h"
+#include "salary/program.h"
 
 namespace salary {
 namespace {
@@ -156,12 +156,12 @@ const char* const kStageNames[] = {"start-up",     "new capture",      "deletion
 const std::string kTitleRow = Row({{6, "TORVELIS"}, {25, "AVISO DE MODIFICACION DE SALARIO"}, {70, "28-01-1996"}});
 
 
-using TorvelisDay = core::test::DayTest<SalaryProfile, DayKeys>;
+using TorvelisDay = core::test::DayTest<Program, DayKeys>;
 
 TEST_F(TorvelisDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
   ASSERT_TRUE(core::test::EndedAtTheLauncher(*day_, kStages));
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
-    EXPECT_TRUE(core::test::AtMainMenu(After(stage), SalaryProfile())) << kStageNames[stage];
+    EXPECT_TRUE(core::test::AtMainMenu(After(stage), Program().profile)) << kStageNames[stage];
   EXPECT_EQ(After(kStartUp).rows[0], kTitleRow);
 }
 

@@ -12,7 +12,7 @@
 
 #include "core/test_program_run.h"
 #include "platform/cp437.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 #include "termination/test_notices.h"
 
 namespace termination {
@@ -106,7 +106,7 @@ enum Watched { kWorkFile, kRebuildFile, kDisketteFile };
 class CustavenDay : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    run_ = new core::test::ProgramRun(TerminationProfile(), {{Place::kCurrentDirectory, "BAJA.RAN"},
+    run_ = new core::test::ProgramRun(Program().profile, {{Place::kCurrentDirectory, "BAJA.RAN"},
                                                               {Place::kCurrentDirectory, "BAJANVO.RAN"},
                                                               {Place::kDriveA, "BAJAS02.DAT"}});
     sights_ = new std::vector<Sight>(run_->Run(DayKeys()));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/test_program_run.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 #include "termination/test_notices.h"
 
 namespace termination {
@@ -32,7 +32,7 @@ using test::TotalLines;
 enum Watched { kWorkFile, kRebuildFile, kDisketteFile };
 
 ProgramRun Custaven() {
-  return ProgramRun(TerminationProfile(), {{Place::kCurrentDirectory, "BAJA.RAN"},
+  return ProgramRun(Program().profile, {{Place::kCurrentDirectory, "BAJA.RAN"},
                                            {Place::kCurrentDirectory, "BAJANVO.RAN"},
                                            {Place::kDriveA, "BAJAS02.DAT"}});
 }

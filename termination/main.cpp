@@ -1,10 +1,10 @@
 // CUSTAVEN: termination notices.
 #include "core/program.h"
 #include "platform/host.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 
 int main(int argc, char** argv) {
   return platform::RunOnHost(argc, argv, "Avisos de baja de trabajadores: captura, archivo para diskette y listado.",
-                              [](platform::Machine& m) { return core::RunCaptureProgram(m, termination::TerminationProfile()); },
+                              [](platform::Machine& m) { return core::RunCaptureProgram(m, termination::Program().profile); },
                               platform::MakeHostPrinter);
 }

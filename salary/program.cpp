@@ -1,4 +1,4 @@
-#include "salary/profile.h"
+#include "salary/program.h"
 
 #include "platform/cp437.h"
 #include "salary/notice_screen.h"
@@ -6,8 +6,24 @@
 #include "salary/report.h"
 
 namespace salary {
+namespace {
 
-const core::ProgramProfile& SalaryProfile() {
+// The reserved bytes stay spaces.
+core::Record SampleNotice(int n) {
+  const std::string digit = std::to_string(n % 10);
+  core::Record r = core::SampleIdentifiedNotice(n);
+  r.Set(field::kSalary, field::kSalaryLength, "00850" + digit);
+  r.Set(field::kZeros, field::kZerosLength, "000000");
+  r.Set(field::kWorkerType, field::kWorkerTypeLength, "2");
+  r.Set(field::kSalaryType, field::kSalaryTypeLength, "1");
+  r.Set(field::kReducedWeek, field::kReducedWeekLength, digit);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "2" + digit + "011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "S" + std::to_string(n));
+  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  return r;
+}
+
+const core::ProgramProfile& Profile() {
   using platform::Cp437;
   // TORVELIS fills the header's empty frames with the placeholder (byte 176).
   const auto frame = [](int cells) { return ":[ " + std::string(static_cast<size_t>(cells), '\xB0') + " ]"; };
@@ -46,14 +62,21 @@ const core::ProgramProfile& SalaryProfile() {
                       .title = "AVISO DE MODIFICACION DE SALARIO",
                       .versionLine = "Programa: TORVELIS       Version: ENERO/96",
                       .beepAtEnd = true},
-      .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
-                .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
-                .markDeleted = core::BlankSpansOf<kDeletionMark>,
-                .pageHeader = core::PageHeaderOf<kPageHeader>,
-                .detailLine = core::DetailLineOf<kDetail>,
-                .totalLine = core::TotalLineOf<kTotalWords>},
+      .noticeLine = kNoticeLine,
+      .rebuildCopy = kRebuildCopy,
+      .deletionMark = kDeletionMark,
+      .pageHeader = kPageHeader,
+      .detail = kDetail,
+      .totalWords = kTotalWords,
   };
   return profile;
+}
+
+}  // namespace
+
+const core::CaptureProgram& Program() {
+  static const core::CaptureProgram program{"torvelis", Profile(), SampleNotice};
+  return program;
 }
 
 }  // namespace salary

@@ -1,4 +1,4 @@
-#include "termination/profile.h"
+#include "termination/program.h"
 
 #include "platform/cp437.h"
 #include "termination/notice_screen.h"
@@ -6,8 +6,19 @@
 #include "termination/report.h"
 
 namespace termination {
+namespace {
 
-const core::ProgramProfile& TerminationProfile() {
+// The cause runs through 1 to 6; the reserved bytes stay spaces.
+core::Record SampleNotice(int n) {
+  const std::string digit = std::to_string(n % 10);
+  core::Record r = core::SampleIdentifiedNotice(n);
+  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
+  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + std::to_string(n));
+  r.Set(field::kCause, field::kCauseLength, std::to_string(1 + (n - 1) % 6));
+  return r;
+}
+
+const core::ProgramProfile& Profile() {
   using platform::Cp437;
   static const std::string kDateHint = Cp437(" Fecha de Baja del Asegurado en la forma (DDMMAAAA) Dia Mes Año ");
   static const core::ProgramProfile profile = {
@@ -62,15 +73,21 @@ const core::ProgramProfile& TerminationProfile() {
                       .title = "AVISOS DE BAJA DEL ASEGURADO",
                       .versionLine = "Programa: CUSTAVEN       Version: ENERO/96",
                       .beepAtEnd = true},
-      // Every hook but the total line is a core routine bound to a table.
-      .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
-                .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
-                .markDeleted = core::BlankSpansOf<kDeletionMark>,
-                .pageHeader = core::PageHeaderOf<kPageHeader>,
-                .detailLine = core::DetailLineOf<kDetail>,
-                .totalLine = TerminationTotalLine},
+      .noticeLine = kNoticeLine,
+      .rebuildCopy = kRebuildCopy,
+      .deletionMark = kDeletionMark,
+      .pageHeader = kPageHeader,
+      .detail = kDetail,
+      .totalWords = kTotalWords,
   };
   return profile;
+}
+
+}  // namespace
+
+const core::CaptureProgram& Program() {
+  static const core::CaptureProgram program{"custaven", Profile(), SampleNotice};
+  return program;
 }
 
 }  // namespace termination
