@@ -14,6 +14,7 @@
 //   crash_workload shared DIR         both run option 2 on the one stick
 //   crash_workload check-shared DIR STAGE...
 //                                     both work files and the stick
+//   crash_workload programs           the names CRASH_PROGRAM takes, one a line
 //
 // Every mode plays PELDRANO, or the program CRASH_PROGRAM names ("custaven"); the
 // checker runs in the same environment. The shared-drive story is PELDRANO's.
@@ -28,6 +29,7 @@
 
 #include "crash/export_story.h"
 #include "crash/story.h"
+#include "programs/capture_programs.h"
 #include "platform/linux/files.h"
 
 namespace {
@@ -95,6 +97,11 @@ int CheckShared(const std::string& folder, const std::set<std::string>& reached)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "programs") {
+    for (const core::CaptureProgram* program : programs::CapturePrograms())
+      std::printf("%.*s\n", static_cast<int>(program->name.size()), program->name.data());
+    return 0;
+  }
   std::string mode = argc > 2 ? argv[1] : "";
   try {
     if (mode == "run") return Run(argv[2]);
@@ -117,7 +124,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fprintf(stderr,
-               "usage: %s run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
+               "usage: %s programs | run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
                " | check-export DIR [STAGE...] | prepare-shared DIR | shared DIR | check-shared DIR [STAGE...]\n",
                argv[0]);
   return 64;

@@ -17,11 +17,8 @@ UninstPage instfiles
 
 Section "Programas"
   SetOutPath "$INSTDIR"
-  File "${PROGRAMS}/veltram.exe"
-  File "${PROGRAMS}/zizod.exe"
-  File "${PROGRAMS}/torvelis.exe"
-  File "${PROGRAMS}/peldrano.exe"
-  File "${PROGRAMS}/custaven.exe"
+  ; Every program package.sh put in the folder.
+  File "${PROGRAMS}/*.exe"
   File "${README}"
   ; The work files live with the user, never beside the programs.
   SetShellVarContext current
@@ -44,13 +41,9 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Captura de Avisos\Captura de Avisos.lnk"
   Delete "$SMPROGRAMS\Captura de Avisos\Leame.lnk"
   RMDir "$SMPROGRAMS\Captura de Avisos"
-  Delete "$INSTDIR\veltram.exe"
-  Delete "$INSTDIR\zizod.exe"
-  Delete "$INSTDIR\torvelis.exe"
-  Delete "$INSTDIR\peldrano.exe"
-  Delete "$INSTDIR\custaven.exe"
+  ; The programs, the uninstaller among them.
+  Delete "$INSTDIR\*.exe"
   Delete "$INSTDIR\LEAME.TXT"
-  Delete "$INSTDIR\desinstalar.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\CapturaDeAvisos"
 SectionEnd
