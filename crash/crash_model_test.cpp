@@ -21,6 +21,7 @@
 #include "platform/virtual/forwarding_files.h"
 #include "platform/virtual/virtual_machine.h"
 #include "programs/capture_programs.h"
+#include "programs/test_fourth_program.h"
 #include "reentry/program.h"
 #include "termination/program.h"
 
@@ -182,6 +183,16 @@ const Story kSharedDriveStory = {
     },
 };
 
+// The work-file story and the export of every program of the list.
+std::vector<Story> StoriesOf(programs::ProgramList list) {
+  std::vector<Story> stories;
+  for (const core::CaptureProgram* program : list) {
+    stories.push_back(WorkFileStoryOf(program->profile));
+    stories.push_back(ExportStoryOf(*program));
+  }
+  return stories;
+}
+
 EmployerFiles FilesOf(MemoryFiles& memory, const Story& story, Removed removed) {
   return [&memory, &story, removed](int employer) -> std::unique_ptr<Files> {
     std::string folder = story.twoFolders ? (employer == 1 ? "one" : "two") : "";
@@ -233,6 +244,18 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
 TEST(CrashStatesOfTheStories, EveryProgramsWorkFileKeepsEveryStoredNoticeUnderItsOwnNames) {
   for (const core::CaptureProgram* program : programs::CapturePrograms())
     ExpectEveryStateSound(WorkFileStoryOf(program->profile));
+}
+
+TEST(CrashStatesOfTheStories, AProgramAddedToTheListPlaysEveryStoryOfAProgram) {
+  const std::string& name = programs::test::FourthProgram().profile.termination.name;
+  int played = 0;
+  for (const Story& story : StoriesOf(programs::test::WithTheFourthProgram())) {
+    if (story.profile != &programs::test::FourthProgram().profile) continue;
+    EXPECT_NE(story.name.find(name), std::string::npos) << story.name;
+    ExpectEveryStateSound(story);
+    ++played;
+  }
+  EXPECT_EQ(played, 2) << "its work file and its export";
 }
 
 TEST(CrashStatesOfTheStories, FindNoticesLostToAProgramWhoseRebuildFileIsItsWorkFile) {
