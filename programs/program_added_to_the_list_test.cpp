@@ -3,9 +3,12 @@
 // added to the list, it is taken up by whatever picks from the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/day_run.h"
+#include "launcher/launcher.h"
 #include "programs/capture_programs.h"
 #include "programs/test_fourth_program.h"
 
@@ -82,6 +85,22 @@ TEST(TheListOfPrograms, NamesEachCaptureProgramOnceByTheNameItIsStartedBy) {
     EXPECT_NE(program->sampleNotice, nullptr) << program->name;
     EXPECT_FALSE(program->profile.noticeLine.empty()) << program->name;
   }
+}
+
+// VELTRAM's menu starts by its upper-case name every program of the list, and
+// no capture program the list does not hold.
+TEST(TheListOfPrograms, IsWhatTheLaunchersMenuStarts) {
+  std::vector<std::string> listed, started;
+  for (const core::CaptureProgram* program : CapturePrograms()) listed.emplace_back(program->name);
+  for (const launcher::Option& option : launcher::MenuOptions()) {
+    if (option.program == nullptr || std::string_view(option.program) == "ZIZOD") continue;
+    std::string name(option.program);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    started.push_back(name);
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, listed);
 }
 
 }  // namespace
