@@ -234,13 +234,10 @@ TEST(CaptureCycle, ACountBelowZeroOverAFullFileIsToldBeforeAnyTypingAndFitsItsFi
 // number above the highest asked again instead of storing.
 TEST(CaptureCycle, ProfileShapesTheConfirmation) {
   ProgramProfile p = TinyProfile();
-  p.noticeConfirmation = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"};
-  p.clearMessageRowsBeforeNoticeConfirmation = true;
-  p.beepBeforeNoticeConfirmation = true;
-  p.dataNumberQuestion = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"};
+  p.noticeConfirmation = {.text = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"}, .beep = true, .clears = true};
+  p.dataNumberQuestion = {.text = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"}};
   p.dataNumberHint = {17, 11, " ANOTAR : Numero de dato de 1 a 2 "};
   p.dataNumberDigits = 1;
-  p.beepBeforeDataNumberEntry = false;
   p.dataNumberAboveHighestAsksAgain = true;
   {
     TestSession t(p, Keys("12\rS\r") + kStoredHeader + Keys("2222222222\rA\r") + Keys("N9\r"));

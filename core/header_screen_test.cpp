@@ -179,12 +179,12 @@ TEST(HeaderScreen, NoCommonDateLeavesItBlank) {
 // "N" keeping the stored header, the fields blanked before they are typed again.
 TEST(HeaderScreen, ProfileSwitchesChangeTheCorrectionPath) {
   ProgramProfile p = TinyProfile();
-  p.headerCorrectionQuestion = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"};
+  p.headerCorrectionQuestion = {.text = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"}};
   p.secondHeaderQuestionUsesPositionalEntry = true;
   p.declinedHeaderCorrectionGoesToCommonDate = true;
-  p.blankHeaderFieldsBeforeRetyping = true;
-  p.beepBeforeHeaderConfirmation = true;
-  p.commonDateConfirmation = {16, 15, "FECHA CORRECTA ? [S/N] :[ ]"};
+  p.headerRetyping.blanksFields = true;
+  p.headerConfirmation.beep = true;
+  p.commonDateConfirmation.text = {16, 15, "FECHA CORRECTA ? [S/N] :[ ]"};
   {
     TestSession t(p, Keys("N") + Keys("x\rN\r") + Keys("N"));
     t.OpenWorkFile(HeaderBytes(kStored, "12400", 0));

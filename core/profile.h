@@ -26,6 +26,22 @@ struct PlacedText {
   std::string text;
 };
 
+// A question or frame the operator answers, seen whole: its text where it
+// stands, a beep as it is asked, and the message rows (18 to 21) cleared
+// before it.
+struct Prompt {
+  PlacedText text;
+  bool beep = false;
+  bool clears = false;
+};
+
+// What goes before the employer header's fields are typed again: the old
+// "DATOS CORRECTOS" line, and the fields' frames (rows 7 to 10 from column 38).
+struct HeaderRetyping {
+  bool clearsConfirmation = true;
+  bool blanksFields = false;
+};
+
 // Options 2 and 3 name the program's file and notices in these texts.
 struct DisketteTexts {
   PlacedText noNotices;       // option 2, bright, when the work file holds no header
@@ -93,24 +109,21 @@ struct ProgramProfile {
   PlacedText headerCheckDigitFrame{8, 38, ":[   ]"};
   PlacedText headerNameFrame{9, 38, ":[                                ]"};
   PlacedText guideNumberHint{17, 11, " Anote el numero de Guia proporcionado por el ZEVO, <ENTER> "};
-  bool beepBeforeHeaderConfirmation = false;
-  // Before the fields are typed again, the old "DATOS CORRECTOS" line goes.
-  bool clearHeaderConfirmationBeforeRetyping = true;
-  // Before the fields are typed again, rows 7 to 10 are blanked from column 38.
-  bool blankHeaderFieldsBeforeRetyping = false;
+  Prompt headerConfirmation{.text = {11, 14, "DATOS CORRECTOS ? [S/N] :[ ]"}};
+  HeaderRetyping headerRetyping;
   // Asked after "N" to a stored header's confirmation.
-  PlacedText headerCorrectionQuestion{12, 9, "DESEA CORREGIR DATOS ? [S/N] :[ ]"};
+  Prompt headerCorrectionQuestion{.text = {12, 9, "DESEA CORREGIR DATOS ? [S/N] :[ ]"}};
   bool secondHeaderQuestionUsesPositionalEntry = false;
   // "N" to the correction question keeps the stored header and goes on to the
   // common date, instead of showing the stored header for confirmation again.
   bool declinedHeaderCorrectionGoesToCommonDate = false;
 
-  // The common movement date question that ends the header screen.
-  bool beepBeforeCommonDateQuestion = true;
-  PlacedText commonDateFrame{15, 38, ":[          ]"};
+  // The common movement date question that ends the header screen: whether
+  // all notices share one date, the date typed in its frame, its confirmation.
+  Prompt commonDateQuestion{.text = {14, 15, "LA MISMA FECHA ? [S/N] :[ ]"}, .beep = true};
+  Prompt commonDateEntry{.text = {15, 38, ":[          ]"}, .beep = true};
   PlacedText headerDateHint;  // the program's notice kind names the date
-  bool beepBeforeCommonDateEntry = true;
-  PlacedText commonDateConfirmation{16, 15, "FECHA CORRECTA ? (S/N) :[ ]"};
+  Prompt commonDateConfirmation{.text = {16, 15, "FECHA CORRECTA ? (S/N) :[ ]"}, .beep = true};
 
   // Option 13's choice of a notice on the capture screen.
   PlacedText correctionTitle{3, 25, "       ( 13 ).- CORRECCION   "};
@@ -121,13 +134,10 @@ struct ProgramProfile {
 
   // Confirmation of a notice and correction by DataNumber. The question's hint
   // stands on the row below the question.
-  PlacedText noticeConfirmation{18, 19, "DATOS CORRECTOS ? [S/N] :[ ]"};
-  bool clearMessageRowsBeforeNoticeConfirmation = false;
-  bool beepBeforeNoticeConfirmation = false;
-  PlacedText dataNumberQuestion{18, 17, "NUMERO DE DATO A CORREGIR : (  )"};
+  Prompt noticeConfirmation{.text = {18, 19, "DATOS CORRECTOS ? [S/N] :[ ]"}};
+  Prompt dataNumberQuestion{.text = {18, 17, "NUMERO DE DATO A CORREGIR : (  )"}, .beep = true};
   PlacedText dataNumberHint;  // names the highest DataNumber
   int dataNumberDigits = 2;   // digits typed, and the width of the "( n)" marks
-  bool beepBeforeDataNumberEntry = true;
   // A number above the highest DataNumber is asked again instead of storing.
   bool dataNumberAboveHighestAsksAgain = false;
 
