@@ -50,6 +50,18 @@ struct DetailLayout {
   static constexpr size_t kNoSalary = static_cast<size_t>(-1);
 };
 
+// A layout fits when every column it copies is a part of the diskette line a
+// listing shows (1 to 167) and stands within its width, and so do the full
+// name's 50 columns and the salary's 13.
+constexpr bool Fits(const DetailLayout& layout) {
+  for (const ListingColumn& column : layout.copied)
+    if (column.first < 1 || column.last < column.first || static_cast<size_t>(column.last) > LinePositions::kLast ||
+        column.at + column.Width() > layout.width)
+      return false;
+  if (layout.fullNameAt + 50 > layout.width) return false;
+  return layout.salaryAt == DetailLayout::kNoSalary || layout.salaryAt + 13 <= layout.width;
+}
+
 // The sequence number, then the layout's columns, full name and salary.
 std::string BuildDetailLine(const DetailLayout& layout, int sequence, std::string_view line);
 

@@ -66,5 +66,16 @@ TEST(ListingPageHeader, NineLinesWithTheNumbersLineInThreeParts) {
   }
 }
 
+// The detail layout's check (core/checked_table.h) at its edges.
+constexpr ListingColumn kToTheWidth[] = {{.at = 60, .first = 12, .last = 21}};
+constexpr ListingColumn kPastTheWidth[] = {{.at = 61, .first = 12, .last = 21}};
+constexpr ListingColumn kTheFinalNine[] = {{.at = 0, .first = 168, .last = 168}};
+static_assert(Fits(DetailLayout{.width = 70, .copied = kToTheWidth, .fullNameAt = 0}));
+static_assert(!Fits(DetailLayout{.width = 70, .copied = kPastTheWidth, .fullNameAt = 0}));
+static_assert(!Fits(DetailLayout{.width = 70, .copied = kTheFinalNine, .fullNameAt = 0}));
+static_assert(!Fits(DetailLayout{.width = 70, .fullNameAt = 21}), "the full name's 50 columns");
+static_assert(!Fits(DetailLayout{.width = 70, .fullNameAt = 0, .salaryAt = 58}), "the salary's 13 columns");
+static_assert(Fits(DetailLayout{.width = 70, .fullNameAt = 0, .salaryAt = 57}));
+
 }  // namespace
 }  // namespace core

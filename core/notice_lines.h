@@ -31,6 +31,26 @@ struct LinePiece {
   std::string_view text = {};     // a constant
 };
 
+// A span fits when it lies within the record; a piece when it stands within
+// the line from position 1, whatever it holds.
+constexpr bool Fits(const RecordSpan& span) {
+  return span.offset >= 0 && span.length >= 0 && span.offset + span.length <= kRecordLength;
+}
+constexpr bool Fits(std::span<const RecordSpan> spans) {
+  for (const RecordSpan& span : spans)
+    if (!Fits(span)) return false;
+  return true;
+}
+constexpr bool Fits(const LinePiece& piece, size_t lineLength = kDisketteLineLength) {
+  const size_t width = piece.text.empty() ? static_cast<size_t>(piece.from.length) : piece.text.size();
+  return piece.position >= 1 && piece.position - 1 + width <= lineLength && (!piece.text.empty() || Fits(piece.from));
+}
+constexpr bool Fits(std::span<const LinePiece> pieces) {
+  for (const LinePiece& piece : pieces)
+    if (!Fits(piece)) return false;
+  return true;
+}
+
 std::string BuildNoticeLine(std::span<const LinePiece> pieces, const EmployerHeader& header, const Record& notice);
 // Thirteen asterisks, the count zero-filled to six digits at 57, the guide number.
 std::string SummaryLine(const EmployerHeader& header, int count);

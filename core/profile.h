@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/checked_table.h"
 #include "core/listing.h"
 #include "core/notice_lines.h"
 #include "core/records.h"
@@ -161,12 +162,12 @@ struct ProgramProfile {
   // of the diskette file (the summary line after them is the core's, the same
   // in every program), the spans the rebuild copies (none: the whole record)
   // and those the deletion mark blanks.
-  std::span<const LinePiece> noticeLine;
-  std::span<const RecordSpan> rebuildCopy;
-  std::span<const RecordSpan> deletionMark;
+  Checked<std::span<const LinePiece>> noticeLine;
+  Checked<std::span<const RecordSpan>> rebuildCopy;
+  Checked<std::span<const RecordSpan>> deletionMark;
   // The listing: its page header, its detail line, the words before the total.
   PageHeaderLayout pageHeader;
-  DetailLayout detail;
+  Checked<DetailLayout> detail;
   std::string_view totalWords;
   LineOverrides overrides;
 

@@ -83,7 +83,7 @@ TEST(TheListOfPrograms, NamesEachCaptureProgramOnceByTheNameItIsStartedBy) {
   for (const core::CaptureProgram* program : CapturePrograms()) {
     EXPECT_EQ(ProgramNamed(program->name), program);
     EXPECT_NE(program->sampleNotice, nullptr) << program->name;
-    EXPECT_FALSE(program->profile.noticeLine.empty()) << program->name;
+    EXPECT_FALSE(program->profile.noticeLine.table().empty()) << program->name;
   }
 }
 
