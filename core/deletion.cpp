@@ -25,9 +25,9 @@ void DrawDeletionScreen(CaptureSession& session) {
 }  // namespace
 
 std::string DeletionScreenName(const Record& notice) {
-  std::string name = console::TrimmedRight(notice.Field(notice::kPaternal, notice::kPaternalLength)) + " " +
-                     console::TrimmedRight(notice.Field(notice::kMaternal, notice::kMaternalLength)) + " " +
-                     console::TrimmedRight(notice.Field(notice::kGiven, notice::kGivenLength));
+  std::string name = console::TrimmedRight(notice.Field(notice::kPaternal)) + " " +
+                     console::TrimmedRight(notice.Field(notice::kMaternal)) + " " +
+                     console::TrimmedRight(notice.Field(notice::kGiven));
   return name.substr(0, 27);
 }
 

@@ -91,9 +91,9 @@ TEST(DeletionScreenName, JoinsTheNamesWithoutTheirPadding) {
   };
   for (const auto& c : cases) {
     Record n;
-    n.Set(notice::kPaternal, notice::kPaternalLength, c.paternal);
-    n.Set(notice::kMaternal, notice::kMaternalLength, c.maternal);
-    n.Set(notice::kGiven, notice::kGivenLength, c.given);
+    n.Set(notice::kPaternal, c.paternal);
+    n.Set(notice::kMaternal, c.maternal);
+    n.Set(notice::kGiven, c.given);
     EXPECT_EQ(DeletionScreenName(n), c.shown);
   }
 }

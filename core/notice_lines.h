@@ -15,12 +15,6 @@ namespace core {
 
 inline constexpr size_t kDisketteLineLength = 168;
 
-// A run of bytes of a notice record.
-struct RecordSpan {
-  int offset = 0;
-  int length = 0;
-};
-
 // One piece of a notice line: a span of the record, or a constant text, placed
 // at a line position counted from 1 as the file's layout counts them. The
 // registration number, its check digit, the guide number and the final "9"

@@ -119,7 +119,7 @@ bool SocialSecurityNumber(CaptureSession& s, const NoticeField& f) {
 }
 
 bool CheckDigit(CaptureSession& s, const NoticeField& f) {
-  const std::string number = s.notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength);
+  const std::string number = s.notice.Field(notice::kSocialSecurity);
   const char expected = static_cast<char>('0' + fields::SocialSecurityCheckDigit(number));
   Store(s, f, fields::CheckDigitField(s.console, s.entry, f.place, expected));
   return true;

@@ -52,7 +52,7 @@ EmployerHeader DecodeHeader(const Record& r) {
 }
 
 bool IsDeleted(const Record& n) {
-  const std::string_view number = std::string_view(n.bytes).substr(notice::kSocialSecurity, notice::kSocialSecurityLength);
+  const std::string_view number = std::string_view(n.bytes).substr(notice::kSocialSecurity.offset, notice::kSocialSecurity.length);
   // Zero bytes are what a file holds where nothing was ever written (a gap
   // left beyond its end); no typed number holds one.
   return number == std::string_view("          ") || number.find('\0') != std::string_view::npos;
@@ -62,12 +62,12 @@ Record SampleIdentifiedNotice(int n) {
   const std::string digit = std::to_string(n % 10);
   const std::string number = std::to_string(n);
   Record r;
-  r.Set(notice::kSocialSecurity, notice::kSocialSecurityLength,
+  r.Set(notice::kSocialSecurity,
         "1" + std::string(9 - std::min<size_t>(9, number.size()), '0') + number);
-  r.Set(notice::kCheckDigit, notice::kCheckDigitLength, digit);
-  r.Set(notice::kPaternal, notice::kPaternalLength, "GARCIA" + number);
-  r.Set(notice::kMaternal, notice::kMaternalLength, "LOPEZ" + number);
-  r.Set(notice::kGiven, notice::kGivenLength, "JUAN " + number);
+  r.Set(notice::kCheckDigit, digit);
+  r.Set(notice::kPaternal, "GARCIA" + number);
+  r.Set(notice::kMaternal, "LOPEZ" + number);
+  r.Set(notice::kGiven, "JUAN " + number);
   return r;
 }
 

@@ -76,13 +76,13 @@ class LoggingFiles : public platform::Files {
 
 Record Notice(const std::string& number, const std::string& given) {
   Record n;
-  n.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, number);
-  n.Set(notice::kGiven, notice::kGivenLength, given);
+  n.Set(notice::kSocialSecurity, number);
+  n.Set(notice::kGiven, given);
   return n;
 }
 
-std::string Given(const Record& n) { return n.Field(notice::kGiven, 4); }
-std::string NameOf(const Record& n) { return n.Field(notice::kGiven, 6); }
+std::string Given(const Record& n) { return n.Field(notice::kGiven.offset, 4); }
+std::string NameOf(const Record& n) { return n.Field(notice::kGiven.offset, 6); }
 
 struct Machine {
   explicit Machine(platform::KeyScript keys = {})
@@ -312,7 +312,7 @@ void DeleteNotices(Machine& m, std::vector<int> deleted) {
   for (int n : deleted) {
     Record r;
     ASSERT_TRUE(m.workFile.ReadNotice(n, r));
-    r.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, "");
+    r.Set(notice::kSocialSecurity, "");
     m.workFile.RewriteNotice(n, r);
   }
   m.files.log.clear();
@@ -400,7 +400,7 @@ TEST(WorkFileRebuild, CopiesThroughTheProgramsHookOntoBlankRecords) {
   Machine m;
   m.Capture(2);
   auto copyNumberOnly = [](const Record& from, Record& to) {
-    to.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, from.Field(0, 10));
+    to.Set(notice::kSocialSecurity, from.Field(0, 10));
   };
   m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, copyNumberOnly);
   EXPECT_EQ(m.Contents("MOV.REI").substr(157), "0000000001" + std::string(147, ' ') + "0000000002" + std::string(147, ' '));

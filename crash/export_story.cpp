@@ -35,7 +35,7 @@ core::EmployerHeader Header(int noticeCount, int employer = 1) {
 // start with 2.
 core::Record Notice(const core::CaptureProgram& program, int n, int employer = 1) {
   core::Record r = program.sampleNotice(n);
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength,
+  r.Set(core::notice::kSocialSecurity,
         std::to_string(employer) + "00000000" + std::to_string(n));
   return r;
 }

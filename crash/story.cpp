@@ -25,17 +25,17 @@ core::EmployerHeader Header() {
 
 core::Record Notice(int n, bool corrected = false) {
   core::Record r;
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "000000000" + std::to_string(n));
-  r.Set(core::notice::kCheckDigit, 1, std::to_string(n));
-  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, corrected ? "CORREGIDO" : "APELLIDO");
-  r.Set(core::notice::kGiven, core::notice::kGivenLength, "NOTICE " + std::to_string(n));
+  r.Set(core::notice::kSocialSecurity, "000000000" + std::to_string(n));
+  r.Set(core::notice::kCheckDigit, std::to_string(n));
+  r.Set(core::notice::kPaternal, corrected ? "CORREGIDO" : "APELLIDO");
+  r.Set(core::notice::kGiven, "NOTICE " + std::to_string(n));
   // The correction changes both ends of the record, so a torn rewrite shows.
   r.Set(core::notice::kProgramFields, 65, std::string(65, corrected ? 'Z' : static_cast<char>('a' + n)));
   return r;
 }
 
 core::Record Deleted(core::Record r) {
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength + 1, "");
+  r.Set(core::notice::kSocialSecurity.offset, core::notice::kSocialSecurity.length + 1, "");
   return r;
 }
 

@@ -7,29 +7,29 @@ namespace type = core::notice_fields;
 using core::StoredShown;
 
 constexpr core::NoticeField kFields[] = {
-    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength},
+    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity,
      type::SocialSecurityNumber, {.row = 4}, StoredShown::kAsStored, 2},
-    {2, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, type::CheckDigit, {.row = 5}},
-    {3, 3, "CLAVE UNICA DE REGISTRO POBLACIONAL", {field::kPopulationKey, field::kPopulationKeyLength},
+    {2, 20, "DIGITO VERIFICADOR", field::kCheckDigit, type::CheckDigit, {.row = 5}},
+    {3, 3, "CLAVE UNICA DE REGISTRO POBLACIONAL", field::kPopulationKey,
      type::PopulationKey, {.row = 6}},
-    {4, 22, "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, type::PaternalSurname, {.row = 7}},
-    {5, 22, "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, type::MaternalSurname, {.row = 8}},
-    {6, 18, "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, type::GivenName, {.row = 9}},
-    {7, 18, "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, type::WorkerKey, {.row = 10}},
-    {8, 12, "SALARIO BASE DE COTIZACION", {field::kSalary, field::kSalaryLength}, type::DailySalary, {.row = 11},
+    {4, 22, "APELLIDO PATERNO", field::kPaternal, type::PaternalSurname, {.row = 7}},
+    {5, 22, "APELLIDO MATERNO", field::kMaternal, type::MaternalSurname, {.row = 8}},
+    {6, 18, "NOMBRE DEL ASEGURADO", field::kGiven, type::GivenName, {.row = 9}},
+    {7, 18, "CLAVE DEL TRABAJADOR", field::kWorkerKey, type::WorkerKey, {.row = 10}},
+    {8, 12, "SALARIO BASE DE COTIZACION", field::kSalary, type::DailySalary, {.row = 11},
      StoredShown::kSalaryWithPoint},
-    {9, 20, "TIPO DE TRABAJADOR", {field::kWorkerType, field::kWorkerTypeLength}, type::WorkerType, {.row = 12}},
-    {10, 23, "TIPO DE SALARIO", {field::kSalaryType, field::kSalaryTypeLength}, type::SalaryType, {.row = 13}},
-    {11, 26, "TIPO DE PAGO", {field::kReducedWeek, field::kReducedWeekLength}, type::ReducedWeek, {.row = 14}},
-    {12, 35, "UMF", {field::kUmf, field::kUmfLength}, type::Umf, {.row = 15}},
-    {13, 19, "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, type::MovementDate,
+    {9, 20, "TIPO DE TRABAJADOR", field::kWorkerType, type::WorkerType, {.row = 12}},
+    {10, 23, "TIPO DE SALARIO", field::kSalaryType, type::SalaryType, {.row = 13}},
+    {11, 26, "TIPO DE PAGO", field::kReducedWeek, type::ReducedWeek, {.row = 14}},
+    {12, 35, "UMF", field::kUmf, type::Umf, {.row = 15}},
+    {13, 19, "FECHA DE MOVIMIENTO", field::kMovementDate, type::MovementDate,
      {.row = 16}},
 };
 
 constexpr core::DeletionLine kDeletionLines[] = {
-    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}},
-    {7, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}},
-    {8, 9, "   CLAVE UNICA DEL TRABAJADOR", {field::kPopulationKey, field::kPopulationKeyLength}},
+    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity},
+    {7, 20, "DIGITO VERIFICADOR", field::kCheckDigit},
+    {8, 9, "   CLAVE UNICA DEL TRABAJADOR", field::kPopulationKey},
     {9, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
 };
 

@@ -11,15 +11,15 @@ namespace {
 core::Record SampleNotice(int n) {
   const std::string digit = std::to_string(n % 10);
   core::Record r = core::SampleIdentifiedNotice(n);
-  r.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
-  r.Set(field::kZeros, field::kZerosLength, "000000");
-  r.Set(field::kWorkerType, field::kWorkerTypeLength, "1");
-  r.Set(field::kSalaryType, field::kSalaryTypeLength, "2");
-  r.Set(field::kReducedWeek, field::kReducedWeekLength, "0");
-  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
-  r.Set(field::kUmf, field::kUmfLength, "00" + digit);
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + std::to_string(n));
-  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  r.Set(field::kSalary, "01234" + digit);
+  r.Set(field::kZeros, "000000");
+  r.Set(field::kWorkerType, "1");
+  r.Set(field::kSalaryType, "2");
+  r.Set(field::kReducedWeek, "0");
+  r.Set(field::kMovementDate, "1" + digit + "011996");
+  r.Set(field::kUmf, "00" + digit);
+  r.Set(field::kWorkerKey, "K" + std::to_string(n));
+  r.Set(field::kPopulationKey, "GALJ80010" + digit + "HDFRPN09");
   return r;
 }
 

@@ -24,15 +24,15 @@ core::Record Notice(std::string_view workerKey, std::string_view populationKey) 
   r.Set(11, 27, "GARCIA");
   r.Set(38, 27, "LOPEZ");
   r.Set(65, 27, "JUAN");
-  r.Set(field::kSalary, 6, "012345");
-  r.Set(field::kZeros, 6, "000000");
-  r.Set(field::kWorkerType, 1, "1");
-  r.Set(field::kSalaryType, 1, "2");
-  r.Set(field::kReducedWeek, 1, "6");
-  r.Set(field::kMovementDate, 8, "15011996");
-  r.Set(field::kUmf, 3, "007");
-  r.Set(field::kWorkerKey, 10, workerKey);
-  r.Set(field::kPopulationKey, 18, populationKey);
+  r.Set(field::kSalary, "012345");
+  r.Set(field::kZeros, "000000");
+  r.Set(field::kWorkerType, "1");
+  r.Set(field::kSalaryType, "2");
+  r.Set(field::kReducedWeek, "6");
+  r.Set(field::kMovementDate, "15011996");
+  r.Set(field::kUmf, "007");
+  r.Set(field::kWorkerKey, workerKey);
+  r.Set(field::kPopulationKey, populationKey);
   return r;
 }
 

@@ -12,14 +12,14 @@ namespace {
 core::Record SampleNotice(int n) {
   const std::string digit = std::to_string(n % 10);
   core::Record r = core::SampleIdentifiedNotice(n);
-  r.Set(field::kSalary, field::kSalaryLength, "00850" + digit);
-  r.Set(field::kZeros, field::kZerosLength, "000000");
-  r.Set(field::kWorkerType, field::kWorkerTypeLength, "2");
-  r.Set(field::kSalaryType, field::kSalaryTypeLength, "1");
-  r.Set(field::kReducedWeek, field::kReducedWeekLength, digit);
-  r.Set(field::kMovementDate, field::kMovementDateLength, "2" + digit + "011996");
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "S" + std::to_string(n));
-  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
+  r.Set(field::kSalary, "00850" + digit);
+  r.Set(field::kZeros, "000000");
+  r.Set(field::kWorkerType, "2");
+  r.Set(field::kSalaryType, "1");
+  r.Set(field::kReducedWeek, digit);
+  r.Set(field::kMovementDate, "2" + digit + "011996");
+  r.Set(field::kWorkerKey, "S" + std::to_string(n));
+  r.Set(field::kPopulationKey, "GALJ80010" + digit + "HDFRPN09");
   return r;
 }
 

@@ -34,7 +34,7 @@ bool CheckDigit(CaptureSession& s, const NoticeField& f) {
   ClearRow(con, 19);
   ShowMessage(con, 18, 18, " Capture el Digito Verificador ");
   const char expected = static_cast<char>(
-      '0' + fields::SocialSecurityCheckDigit(s.notice.Field(field::kSocialSecurity, field::kSocialSecurityLength)));
+      '0' + fields::SocialSecurityCheckDigit(s.notice.Field(field::kSocialSecurity)));
   for (;;) {
     con.Beep();
     console::NumericEntry(con, s.entry, console::kDigitsOnly, 1, f.place.row, f.place.column);
@@ -94,22 +94,22 @@ bool WorkerKey(CaptureSession& s, const NoticeField& f) {
 }
 
 constexpr NoticeField kFields[] = {
-    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength},
+    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity,
      type::SocialSecurityNumber, {.row = 4}, core::StoredShown::kAsStored, 2},
-    {2, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, CheckDigit, {.row = 5}},
-    {3, 22, "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, type::PaternalSurname, {.row = 6}},
-    {4, 22, "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, type::MaternalSurname, {.row = 7}},
-    {5, 18, "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, type::GivenName, {.row = 8}},
-    {6, 22, "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, Cause, {.row = 9}},
-    {7, 19, "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, Date,
+    {2, 20, "DIGITO VERIFICADOR", field::kCheckDigit, CheckDigit, {.row = 5}},
+    {3, 22, "APELLIDO PATERNO", field::kPaternal, type::PaternalSurname, {.row = 6}},
+    {4, 22, "APELLIDO MATERNO", field::kMaternal, type::MaternalSurname, {.row = 7}},
+    {5, 18, "NOMBRE DEL ASEGURADO", field::kGiven, type::GivenName, {.row = 8}},
+    {6, 22, "CAUSA DE LA BAJA", field::kCause, Cause, {.row = 9}},
+    {7, 19, "FECHA DE MOVIMIENTO", field::kMovementDate, Date,
      {.row = 10, .hintColumn = 10, .hintRow = 16}},
-    {8, 18, "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, WorkerKey,
+    {8, 18, "CLAVE DEL TRABAJADOR", field::kWorkerKey, WorkerKey,
      {.row = 11, .hintColumn = 17, .hint = "Anotar la clave correspondiente al trabajador"}},
 };
 
 constexpr core::DeletionLine kDeletionLines[] = {
-    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}},
-    {7, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}},
+    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity},
+    {7, 20, "DIGITO VERIFICADOR", field::kCheckDigit},
     {8, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
 };
 

@@ -12,9 +12,9 @@ namespace {
 core::Record SampleNotice(int n) {
   const std::string digit = std::to_string(n % 10);
   core::Record r = core::SampleIdentifiedNotice(n);
-  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + std::to_string(n));
-  r.Set(field::kCause, field::kCauseLength, std::to_string(1 + (n - 1) % 6));
+  r.Set(field::kMovementDate, "1" + digit + "011996");
+  r.Set(field::kWorkerKey, "K" + std::to_string(n));
+  r.Set(field::kCause, std::to_string(1 + (n - 1) % 6));
   return r;
 }
 
