@@ -82,14 +82,18 @@ std::string CodeEntry(console::Console& console, console::EntryAnswer& entry, in
 
 }  // namespace
 
-std::string PaternalSurnameField(console::Console& console, int row) { return RequiredName(console, row); }
-
-std::string MaternalSurnameField(console::Console& console, int row) {
-  StartName(console, row);
-  return Padded(EditName(console, row), kNameLength);
+std::string PaternalSurnameField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  return RequiredName(console, place.row);
 }
 
-std::string GivenNameField(console::Console& console, int row) { return RequiredName(console, row); }
+std::string MaternalSurnameField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  StartName(console, place.row);
+  return Padded(EditName(console, place.row), kNameLength);
+}
+
+std::string GivenNameField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  return RequiredName(console, place.row);
+}
 
 void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given) {
   char* to = out;
@@ -110,19 +114,20 @@ std::string BuildFullName(std::string_view paternal, std::string_view maternal, 
   return full;
 }
 
-std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, int row) {
-  return CodeEntry(console, entry, row,
+std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place) {
+  return CodeEntry(console, entry, place.row,
                    {console::Cp437(" ANOTAR :  1 Permanente , 2 Eventual , 3 Event. Construcción "), false, 1, 3,
                     "ERROR : El Tipo de Trabajador debe ser 1 o 2 o 3, anote nuevamente."});
 }
 
-std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, int row) {
-  return CodeEntry(console, entry, row,
+std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place) {
+  return CodeEntry(console, entry, place.row,
                    {" ANOTAR :  0 en Salario Fijo , 1 en Salario Variable , 2 en Salario Mixto ", true, 0, 2,
                     "ERROR : El Tipo de Salario debe ser 0 o 1 o 2, anote nuevamente."});
 }
 
-std::string DailySalaryField(console::Console& console, int row) {
+std::string DailySalaryField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  const int row = place.row;
   WriteFrame(console, row, console::Cp437(":[ ░░░░.░░ ]"));
   ShowHint(console, 7, " Salario Diario :Cuota Diaria que recibe el Trabajador por concepto de");
   for (;;) {
@@ -201,7 +206,7 @@ std::string CheckDigitField(console::Console& con, console::EntryAnswer& entry, 
   }
 }
 
-std::string PopulationKeyField(console::Console& con, const FieldPlace& place) {
+std::string PopulationKeyField(console::Console& con, console::EntryAnswer&, const FieldPlace& place) {
   const Placed p(place, ":[ ░░░░░░░░░░░░░░░░░░ ]", 3, "    ANOTAR : Si no Conoce la Clave Unica , Teclear < ENTER >.",
                  0);
   DrawFrame(con, p);
@@ -211,7 +216,7 @@ std::string PopulationKeyField(console::Console& con, const FieldPlace& place) {
   return PopulationKeyEditor(con, "", 18);
 }
 
-std::string WorkerKeyField(console::Console& con, const FieldPlace& place) {
+std::string WorkerKeyField(console::Console& con, console::EntryAnswer&, const FieldPlace& place) {
   const Placed p(place, ":[            ]", 3,
                  " Si desea identificar a su Trabajador o dejar en blanco, PRESIONE <ENTER> ", 0);
   DrawFrame(con, p);

@@ -88,23 +88,20 @@ bool Date(CaptureSession& s, const NoticeField& f) {
   return type::MovementDate(s, f);
 }
 
-bool WorkerKey(CaptureSession& s, const NoticeField& f) {
-  console::ClearMessageRows(s.console);
-  return type::WorkerKey(s, f);
-}
-
 constexpr NoticeField kFields[] = {
     {1, 12, "NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity,
      type::SocialSecurityNumber, {.row = 4}, core::StoredShown::kAsStored, 2},
     {2, 20, "DIGITO VERIFICADOR", field::kCheckDigit, CheckDigit, {.row = 5}},
-    {3, 22, "APELLIDO PATERNO", field::kPaternal, type::PaternalSurname, {.row = 6}},
-    {4, 22, "APELLIDO MATERNO", field::kMaternal, type::MaternalSurname, {.row = 7}},
-    {5, 18, "NOMBRE DEL ASEGURADO", field::kGiven, type::GivenName, {.row = 8}},
+    {3, 22, "APELLIDO PATERNO", field::kPaternal, fields::PaternalSurnameField, {.row = 6}},
+    {4, 22, "APELLIDO MATERNO", field::kMaternal, fields::MaternalSurnameField, {.row = 7}},
+    {5, 18, "NOMBRE DEL ASEGURADO", field::kGiven, fields::GivenNameField, {.row = 8}},
     {6, 22, "CAUSA DE LA BAJA", field::kCause, Cause, {.row = 9}},
     {7, 19, "FECHA DE MOVIMIENTO", field::kMovementDate, Date,
      {.row = 10, .hintColumn = 10, .hintRow = 16}},
-    {8, 18, "CLAVE DEL TRABAJADOR", field::kWorkerKey, WorkerKey,
-     {.row = 11, .hintColumn = 17, .hint = "Anotar la clave correspondiente al trabajador"}},
+    {.dataNumber = 8, .labelColumn = 18, .label = "CLAVE DEL TRABAJADOR", .stored = field::kWorkerKey,
+     .type = fields::WorkerKeyField,
+     .place = {.row = 11, .hintColumn = 17, .hint = "Anotar la clave correspondiente al trabajador"},
+     .clearsMessageRowsBefore = true},
 };
 
 constexpr core::DeletionLine kDeletionLines[] = {
