@@ -12,7 +12,7 @@
 
 #include "crash/kill_points.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 #include "programs/capture_programs.h"
 #include "reentry/program.h"
 #include "salary/program.h"

@@ -11,7 +11,7 @@
 #include "crash/kill_points.h"
 #include "platform/device_codes.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 #include "salary/program.h"
 
 namespace crash {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 #include "platform/keys.h"
 
 namespace fields {

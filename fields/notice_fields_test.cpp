@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 
 namespace fields {
 namespace {

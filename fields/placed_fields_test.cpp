@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/notice_fields.h"
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 
 namespace fields {
 namespace {

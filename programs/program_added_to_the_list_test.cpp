@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "launcher/launcher.h"
 #include "programs/capture_programs.h"
 #include "programs/test_fourth_program.h"

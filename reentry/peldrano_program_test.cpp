@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/program.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
-#include "salary/expected_listing.h"
+#include "salary/test_expected_listing.h"
 #include "salary/program.h"
 
 namespace salary {

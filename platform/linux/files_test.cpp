@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "platform/device_codes.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 namespace {

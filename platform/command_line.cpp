@@ -1,4 +1,4 @@
-#include "platform/linux/command_line.h"
+#include "platform/command_line.h"
 
 #ifndef NOTICE_CAPTURE_VERSION
 #define NOTICE_CAPTURE_VERSION "0"

@@ -13,7 +13,7 @@
 #include "core/diskette_file.h"
 #include "core/notice_lines.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core {
