@@ -273,7 +273,9 @@ class Export {
 
   // Gives up this attempt: the temporary file goes if this run holds it (no
   // temporary file stays on the stick once the program is done with it), and
-  // the lock with it. Whatever fails here is the drive's, already reported.
+  // the lock with it. Whatever fails here is the drive's, already reported:
+  // these calls go to the files directly, outside the numbered steps, so
+  // that the operator is not asked about the same failure twice.
   void Abandon() {
     if (handle_ < 0) return;
     // Only while the name is still this file's: another program's file may
@@ -284,7 +286,8 @@ class Export {
     held_ = false;
   }
 
-  // True when an earlier file was there and is gone.
+  // True when an earlier file was there and is gone. Outside the numbered
+  // steps: it only makes room, and a failure leaves the write's own report.
   bool RemoveOldFile() {
     bool exists = false;
     if (files_.Exists(Place::kDriveA, finalName_, exists) != platform::kOk || !exists) return false;

@@ -101,7 +101,7 @@ class Listing {
       }
     }
     Line(recovery::kListingEmptyLine, "");
-    Line(recovery::kListingTotalLine, Profile().TotalLine(LinePositions(line, 57, 62)));
+    Line(recovery::kListingTotalLine, Profile().TotalLine(TextAtPositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
     Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
   }
@@ -149,16 +149,16 @@ void ShowNoFile(CaptureSession& session) {
 void ShowFirstLine(console::Console& con, std::string_view line) {
   std::string shown = Printable(line);
   console::ShowMessageInline(con, 9, 25, " DATOS GENERALES DE LA EMPRESA: ");
-  console::WriteAt(con, 12, 22, "NUMERO DE REGISTRO PATRONAL : " + LinePositions(shown, 1, 10));
+  console::WriteAt(con, 12, 22, "NUMERO DE REGISTRO PATRONAL : " + TextAtPositions(shown, 1, 10));
   console::WriteAt(con, 13, 35,
-                   "NUMERO DE GUIA : " + LinePositions(shown, 134, 135) + "-" + LinePositions(shown, 136, 138));
+                   "NUMERO DE GUIA : " + TextAtPositions(shown, 134, 135) + "-" + TextAtPositions(shown, 136, 138));
 }
 
 // The registration number and the guide number's first part of the diskette
 // against those of the work file's header; nothing else is compared.
 bool BelongsToCapture(std::string_view firstLine, const std::optional<EmployerHeader>& workHeader) {
-  return workHeader && LinePositions(firstLine, 1, 10) == workHeader->registration &&
-         LinePositions(firstLine, 134, 135) == workHeader->guideFirst;
+  return workHeader && TextAtPositions(firstLine, 1, 10) == workHeader->registration &&
+         TextAtPositions(firstLine, 134, 135) == workHeader->guideFirst;
 }
 
 void ShowForeignDiskette(CaptureSession& session) {
@@ -219,10 +219,10 @@ void PrintingProcedure(CaptureSession& session) {
   const EmployerHeader named = workHeader.value_or(EmployerHeader{});
   ReportInputs inputs{.page = 0,
                       .employerName = Printable(named.name),
-                      .registration = LinePositions(shown, 1, 10),
+                      .registration = TextAtPositions(shown, 1, 10),
                       .checkDigit = Printable(named.checkDigit),
-                      .guideFirst = LinePositions(shown, 134, 135),
-                      .guideSecond = LinePositions(shown, 136, 138),
+                      .guideFirst = TextAtPositions(shown, 134, 135),
+                      .guideSecond = TextAtPositions(shown, 136, 138),
                       .screenDate = session.screenDate};
   Listing(session, std::move(inputs)).Print(file, firstLine);
   file.Close();

@@ -108,12 +108,6 @@ void WriteFullName(char* out, std::string_view paternal, std::string_view matern
   }
 }
 
-std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
-  std::string full(kFullNameLength, ' ');
-  WriteFullName(full.data(), paternal, maternal, given);
-  return full;
-}
-
 std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place) {
   return CodeEntry(console, entry, place.row,
                    {console::Cp437(" ANOTAR :  1 Permanente , 2 Eventual , 3 Event. Construcción "), false, 1, 3,

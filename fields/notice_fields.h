@@ -38,11 +38,10 @@ using FieldRoutine = std::string (*)(console::Console& console, console::EntryAn
 std::string PaternalSurnameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 std::string MaternalSurnameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 std::string GivenNameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
-// The three names joined for the listings, 50 characters: each without its
-// trailing spaces, one space between two, cut to 50, padded with spaces.
-std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given);
+// The three names joined for the listings into the 50 characters of a line
+// being built, from `out` on: each without its trailing spaces, one space
+// between two, cut to 50, padded with spaces.
 inline constexpr int kFullNameLength = 50;
-// The same into the 50 characters of a line being built, from `out` on.
 void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given);
 
 // One digit: worker type 1-3, salary type 0-2.

@@ -72,6 +72,12 @@ TEST(NameFields, EmptyRequiredNameShowsTheErrorAndNoNewHint) {
   EXPECT_EQ(run.vm.screen.CursorRow(), 9);
 }
 
+std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
+  std::string full(kFullNameLength, ' ');
+  WriteFullName(full.data(), paternal, maternal, given);
+  return full;
+}
+
 TEST(BuildFullName, JoinsCutsAndPads) {
   const std::string z27(27, 'Z');
   const struct {

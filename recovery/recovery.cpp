@@ -9,13 +9,31 @@
 namespace recovery {
 namespace {
 
-bool IsPrinterFailure(int code) {
-  return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
-}
-// A name refused because it is a link (or no plain file) is one the operator
-// can mend by removing it; it counts as a disk failure, with its own request.
-bool IsDiskFailure(int code) {
-  return code == platform::kAccessDenied || code == platform::kDriveNotReady || code == platform::kNotAPlainFile;
+// The failures an operator can mend: the request row 23 shows for each, and
+// whose retries it counts with. A name refused because it is a link (or no
+// plain file) is mended by removing it; it counts as a disk failure, with its
+// own request. Any other code ends the run.
+enum class Device { kPrinter, kDisk };
+struct Mendable {
+  int code;
+  Device device;
+  const char* request;
+};
+constexpr const char* kCheckPrinter = "VERIFIQUE LA IMPRESORA. Oprima cualquier tecla para continuar";
+constexpr const char* kCheckDisk = "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+constexpr Mendable kMendable[] = {
+    {platform::kDeviceTimeout, Device::kPrinter, kCheckPrinter},
+    {platform::kDeviceFault, Device::kPrinter, kCheckPrinter},
+    {platform::kOutOfPaper, Device::kPrinter, kCheckPrinter},
+    {platform::kAccessDenied, Device::kDisk, kCheckDisk},
+    {platform::kDriveNotReady, Device::kDisk, kCheckDisk},
+    {platform::kNotAPlainFile, Device::kDisk, "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"},
+};
+
+const Mendable* MendableFailure(int code) {
+  for (const Mendable& m : kMendable)
+    if (m.code == code) return &m;
+  return nullptr;
 }
 
 // A number right-aligned in `width` columns; one too wide is shown whole after
@@ -43,21 +61,11 @@ void Recovery::ErrorRecovery(int code, int statement) {
   errorCode_ = code;
   statementText_ = FiveDigits(statement);
 
-  int* retries = nullptr;
-  const char* request = nullptr;
-  if (IsPrinterFailure(code)) {
-    diskRetries_ = 0;
-    retries = &printerRetries_;
-    request = "VERIFIQUE LA IMPRESORA. Oprima cualquier tecla para continuar";
-  } else if (IsDiskFailure(code)) {
-    printerRetries_ = 0;
-    retries = &diskRetries_;
-    request = code == platform::kNotAPlainFile
-                  ? "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"
-                  : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
-  } else {
-    Terminate(code, statement);
-  }
+  const Mendable* failure = MendableFailure(code);
+  if (failure == nullptr) Terminate(code, statement);
+  const bool printer = failure->device == Device::kPrinter;
+  int* retries = printer ? &printerRetries_ : &diskRetries_;
+  (printer ? diskRetries_ : printerRetries_) = 0;
 
   if (statement != lastStatement_) {
     lastStatement_ = statement;
@@ -65,8 +73,8 @@ void Recovery::ErrorRecovery(int code, int statement) {
   } else if (++*retries >= 3) {
     Terminate(code, statement);
   }
-  console_.Write(request);
-  std::string reason = IsPrinterFailure(code) ? machine_.printer.FailureReason() : std::string();
+  console_.Write(failure->request);
+  std::string reason = printer ? machine_.printer.FailureReason() : std::string();
   ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);
