@@ -1,7 +1,7 @@
 #include "core/diskette_file.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "console/entry.h"
@@ -249,27 +249,10 @@ class Export {
     return same && beyond == 0 ? platform::kOk : platform::kDriveNotReady;
   }
 
-  // A 64-bit fingerprint of a block, eight bytes at a time: any change a
-  // failing diskette makes to what it returns changes it, short of a chance
-  // of one in 2^64.
-  static uint64_t Fingerprint(std::string_view bytes) {
-    uint64_t hash = 0x243F6A8885A308D3u ^ bytes.size();
-    auto mix = [&](uint64_t word) {
-      hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-      hash ^= hash >> 29;
-    };
-    size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes.data() + at, 8);
-      mix(word);
-    }
-    uint64_t tail = 0;
-    for (size_t i = 0; at + i < bytes.size(); ++i)
-      tail |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-    mix(tail);
-    return hash;
-  }
+  // A fingerprint of a block, the standard library's hash of its bytes (64
+  // bits on both machines): any change a failing diskette makes to what it
+  // returns changes it, short of a chance of one in 2^64.
+  static uint64_t Fingerprint(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
   // Gives up this attempt: the temporary file goes if this run holds it (no
   // temporary file stays on the stick once the program is done with it), and
