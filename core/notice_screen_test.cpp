@@ -96,7 +96,7 @@ TEST(NoticeScreenTable, AStoredNoticeShowsEachValueAsItsRowSays) {
     ShowStoredNotice(t.session);
     EXPECT_EQ(t.At(4, 43, 6), ":[ 7 ]");
     EXPECT_EQ(t.At(5, 43, 12), c.shownSalary);
-    EXPECT_EQ(t.At(6, 43, 12), test::Padded(c.shownSecond, 12));
+    EXPECT_EQ(t.At(6, 43, 12), test::Pad(c.shownSecond, 12));
     EXPECT_EQ(t.session.notice.Field(104, 3), "ABC") << "the constants go with a notice shown for correction";
   }
 }
@@ -109,7 +109,7 @@ TEST(NoticeScreenTable, LabelsAndTheCommonDateOnlyWhenOneIsSet) {
     DrawNoticeLabels(t.session);
     EXPECT_EQ(t.At(4, 20, 3), "UNO");
     EXPECT_EQ(t.At(6, 20, 4), "TRES");
-    EXPECT_EQ(t.At(6, 43, 14), test::Padded(date == "15011996" ? ":[ 15011996 ]" : "", 14));
+    EXPECT_EQ(t.At(6, 43, 14), test::Pad(date == "15011996" ? ":[ 15011996 ]" : "", 14));
   }
 }
 

@@ -17,16 +17,13 @@
 #include "core/diskette_file.h"
 #include "core/profile.h"
 #include "core/program.h"
+#include "platform/test_text.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core::test {
 
-inline std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-inline std::string Spaces(size_t count) { return std::string(count, ' '); }
+using platform::Pad;
+using platform::Spaces;
 
 // Types the stages one after another and calls `look` at the end of each.
 class StagedKeyboard : public platform::Keyboard {

@@ -9,7 +9,7 @@ namespace {
 
 using platform::KeyScript;
 using testing::Keys;
-using testing::Padded;
+using testing::Pad;
 using testing::ScreenRun;
 using testing::Shown;
 
@@ -39,8 +39,8 @@ TEST(NameFields, TypedNamesAsStored) {
     ScreenRun run(c.keys, 8, 1);
     console::EntryAnswer entry;
     auto stored = run.Run([&](console::Console& con) { return c.field(con, entry, {.row = 8}); });
-    EXPECT_EQ(stored, Padded(c.stored, 27)) << c.what;
-    EXPECT_EQ(run.vm.screen.Text(8, 43, 32), ":[ " + Padded(c.stored, 27) + " ]") << c.what;
+    EXPECT_EQ(stored, Pad(c.stored, 27)) << c.what;
+    EXPECT_EQ(run.vm.screen.Text(8, 43, 32), ":[ " + Pad(c.stored, 27) + " ]") << c.what;
     EXPECT_EQ(run.Bells(), c.bells) << c.what;
     for (int row = 18; row <= 20; ++row) EXPECT_EQ(run.Row(row), std::string(80, ' ')) << c.what << row;
   }
@@ -54,7 +54,7 @@ TEST(NameFields, FrameAndHintBeforeTyping) {
   EXPECT_EQ(run.vm.screen.Text(7, 43, 32), Shown(":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]"));
   // Written without a line break, the hint's last words run on at the start of row 19.
   run.ExpectMessage(18, 15, Shown(kNameHint));
-  EXPECT_EQ(run.Row(19), testing::Padded(" < ENTER > ", 80));
+  EXPECT_EQ(run.Row(19), testing::Pad(" < ENTER > ", 80));
   EXPECT_EQ(run.CursorColumn(), 46);
   EXPECT_EQ(run.Bells(), 1);
   EXPECT_EQ(run.vm.screen.Attr(7, 46), platform::kNormalAttribute);
@@ -83,14 +83,14 @@ TEST(BuildFullName, JoinsCutsAndPads) {
   const struct {
     std::string paternal, maternal, given, full;
   } cases[] = {
-      {Padded("GARCIA", 27), Padded("LOPEZ", 27), Padded("JUAN", 27), "GARCIA LOPEZ JUAN"},
-      {Padded("GARCIA", 27), std::string(27, ' '), Padded("JUAN", 27), "GARCIA  JUAN"},
-      {Padded("PE&A", 27), Padded("MU&OZ", 27), Padded("ANA MARIA", 27), "PE&A MU&OZ ANA MARIA"},
+      {Pad("GARCIA", 27), Pad("LOPEZ", 27), Pad("JUAN", 27), "GARCIA LOPEZ JUAN"},
+      {Pad("GARCIA", 27), std::string(27, ' '), Pad("JUAN", 27), "GARCIA  JUAN"},
+      {Pad("PE&A", 27), Pad("MU&OZ", 27), Pad("ANA MARIA", 27), "PE&A MU&OZ ANA MARIA"},
       {z27, z27, z27, z27 + " " + std::string(22, 'Z')},
   };
   for (const auto& c : cases) {
     std::string full = BuildFullName(c.paternal, c.maternal, c.given);
-    EXPECT_EQ(full, Padded(c.full, 50)) << c.full;
+    EXPECT_EQ(full, Pad(c.full, 50)) << c.full;
     EXPECT_EQ(full.size(), 50u);
   }
 }

@@ -9,7 +9,7 @@ namespace fields {
 namespace {
 
 using testing::Keys;
-using testing::Padded;
+using testing::Pad;
 using testing::ScreenRun;
 using testing::Shown;
 
@@ -31,7 +31,7 @@ TEST(PlacedFields, EachStoresItsValueAsTheRecordHoldsIt) {
       {"an empty population key stays empty", Keys("\r"),
        [&](console::Console& c) { return PopulationKeyField(c, entry, {.row = 6}); }, "", 0},
       {"a short worker key keeps its spaces", Keys("K-1\r"),
-       [&](console::Console& c) { return WorkerKeyField(c, entry, {.row = 10}); }, Padded("K-1", 10), 1},
+       [&](console::Console& c) { return WorkerKeyField(c, entry, {.row = 10}); }, Pad("K-1", 10), 1},
       {"reduced week 7 is refused, 0 taken", Keys("7\r0\r"),
        [&](console::Console& c) { return ReducedWeekField(c, entry, {.row = 14}); }, "0", 2},
       {"a UMF of one digit is zero-filled", Keys("7\r"),
@@ -60,7 +60,7 @@ TEST(PlacedFields, APlaceGivenMovesTheFrameHintAndErrorMessage) {
   EXPECT_EQ(moved.Run([&](console::Console& c) {
     return WorkerKeyField(c, entry, {.row = 11, .hintColumn = 10, .hint = "CLAVE", .hintRow = 16});
   }),
-            Padded("K", 10));
+            Pad("K", 10));
   moved.ExpectMessage(16, 10, "CLAVE");
   EXPECT_EQ(moved.Row(18).substr(0, 10), "SIGUE AQUI");
 }

@@ -32,9 +32,9 @@ const KeyScript kNotice = kIdentification + kRest;
 std::string Record(std::string_view ssn11, std::string_view paternal, std::string_view maternal,
                    std::string_view given, std::string_view salary, std::string_view codes3, std::string_view date,
                    std::string_view workerKey, std::string_view populationKey) {
-  return std::string(ssn11) + Padded(paternal, 27) + Padded(maternal, 27) + Padded(given, 27) + std::string(salary) +
-         "000000" + std::string(codes3) + std::string(date) + std::string(12, ' ') + Padded(workerKey, 10) + " " +
-         Padded(populationKey, 18) + " ";
+  return std::string(ssn11) + Pad(paternal, 27) + Pad(maternal, 27) + Pad(given, 27) + std::string(salary) +
+         "000000" + std::string(codes3) + std::string(date) + std::string(12, ' ') + Pad(workerKey, 10) + " " +
+         Pad(populationKey, 18) + " ";
 }
 const std::string kOrtiz = Record("24680135795", "ORTIZ", "", "LUIS", "008500", "210", "20011996", "", "");
 const std::string kRuiz = Record("12345678903", "RUIZ", "SOTO", "ANA", "123450", "326", "15011996", "X-9",
@@ -161,9 +161,9 @@ std::vector<ScreenCase> ScreenCases() {
         {4, 43, ":[ 2468013579 ]"},
         {5, 43, ":[ 5 ]"},
         {6, 43, ":[ " + std::string(18, ' ') + " ]"},
-        {7, 43, ":[ " + Padded("ORTIZ", 27) + " ]"},
+        {7, 43, ":[ " + Pad("ORTIZ", 27) + " ]"},
         {8, 43, ":[ " + std::string(27, ' ') + " ]"},
-        {9, 43, ":[ " + Padded("LUIS", 27) + " ]"},
+        {9, 43, ":[ " + Pad("LUIS", 27) + " ]"},
         {10, 43, ":[ " + std::string(10, ' ') + " ]"},
         {11, 43, ":[ 0085.00 ]"},
         {12, 43, ":[ 2 ]"},
@@ -221,7 +221,7 @@ TEST(TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
   std::string_view labels = kLabels;
   for (int row = 4; !labels.empty(); ++row) {
     size_t end = std::min(labels.find('\n'), labels.size());
-    EXPECT_EQ(t.At(row, 1, 38), Padded(labels.substr(0, end), 38)) << "row " << row << "\n" << t.vm.screen.Dump();
+    EXPECT_EQ(t.At(row, 1, 38), Pad(labels.substr(0, end), 38)) << "row " << row << "\n" << t.vm.screen.Dump();
     labels.remove_prefix(std::min(end + 1, labels.size()));
   }
 }

@@ -7,18 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/test_text.h"
 #include "tests/peldrano_clerk.h"
 #include "tests/pty_terminal.h"
 
 namespace harness {
 namespace {
 
-std::string Spaces(size_t n) { return std::string(n, ' '); }
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
+using platform::Pad;
+using platform::Spaces;
 
 // One termination notice as typed; the date comes from the common date.
 struct TypedTermination {
