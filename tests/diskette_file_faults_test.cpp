@@ -35,12 +35,7 @@ ProgramProfile Profile() {
   return p;
 }
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const std::string& path) { return platform::FileBytes(path); }
 
 // The operator's key runs `fix` first: the diskette put back, space made.
 class Operator : public platform::Keyboard {
