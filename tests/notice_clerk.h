@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/pty_terminal.h"
 #include "platform/linux/test_folder.h"
+#include "tests/pty_terminal.h"
 
 namespace harness {
 
