@@ -4,6 +4,7 @@
 // stands between them.
 #pragma once
 
+#include "core/listing.h"
 #include "core/notice_lines.h"
 #include "core/notice_screen.h"
 #include "core/records.h"
@@ -30,6 +31,17 @@ static_assert(kReservedLast.End() == kRecordLength);
 // the space at 149 between them.
 inline constexpr LinePiece kWorkerKeyPiece{139, kWorkerKey};
 inline constexpr LinePiece kPopulationKeyPiece{150, kPopulationKey};
+
+// The columns both programs' listings copy from their lines, counted from the
+// end of the sequence number, and where both put the full name and the salary.
+inline constexpr ListingColumn kSocialSecurityColumn{.at = 2, .first = 12, .last = 21};
+inline constexpr ListingColumn kCheckDigitColumn{.at = 14, .first = 22, .last = 22};
+inline constexpr ListingColumn kPopulationKeyColumn{.at = 17, .first = 150, .last = 167};
+inline constexpr ListingColumn kWorkerTypeColumn{.at = 106, .first = 116, .last = 116};
+inline constexpr ListingColumn kSalaryTypeColumn{.at = 112, .first = 117, .last = 117};
+inline constexpr ListingColumn kReducedWeekColumn{.at = 120, .first = 118, .last = 118};
+inline constexpr ListingColumn kMovementDateColumn{.at = 125, .first = 119, .last = 126};
+inline constexpr size_t kFullNameAt = 37, kSalaryAt = 89;
 
 // "000000" after the salary, written into every notice captured or corrected.
 inline constexpr NoticeConstant kConstants[] = {{kZeros, "000000"}};
