@@ -30,12 +30,12 @@ class LinePositions {
   LinePositions(const LinePositions&) = delete;
   LinePositions& operator=(const LinePositions&) = delete;
   std::string_view Of(const ListingColumn& column) const {
-    return {bytes_ + column.first - 1, column.Width()};
+    return line_.substr(static_cast<size_t>(column.first - 1), column.Width());
   }
 
  private:
-  const char* bytes_;
-  char padded_[kLast];
+  std::string padded_;  // only for a short line
+  std::string_view line_;
 };
 
 // How a program's detail line is laid out after its sequence number.
@@ -65,13 +65,14 @@ constexpr bool Fits(const DetailLayout& layout) {
 // The sequence number, then the layout's columns, full name and salary.
 std::string BuildDetailLine(const DetailLayout& layout, int sequence, std::string_view line);
 
-// The columns copied into `blank`, which holds at least the layout's width.
-void PutColumns(char* blank, std::span<const ListingColumn> columns, const LinePositions& line);
+// Each piece goes over the spaces of `out` from `at`, which `out` holds.
+// The columns copied from the line, `at` standing for their column 0.
+void PutColumns(std::string& out, size_t at, std::span<const ListingColumn> columns, const LinePositions& line);
 // The 50-column full name of the line's three names.
-void PutFullName(char* blank, const LinePositions& line);
-// " $ 0123.45   " for a stored 012345 over 13 columns that start as spaces;
-// left blank when it is not above zero.
-void PutSalary(char* blank, std::string_view stored);
+void PutFullName(std::string& out, size_t at, const LinePositions& line);
+// " $ 0123.45   " for a stored 012345 over 13 columns of spaces; left blank
+// when it is not above zero.
+void PutSalary(std::string& out, size_t at, std::string_view stored);
 
 // The page lines of a listing; each returns the line without its CR LF.
 struct ReportInputs {

@@ -14,7 +14,7 @@ TEST(ListingSalary, ShownWithPointOrLeftBlankWhenNotAboveZero) {
   };
   for (const auto& c : cases) {
     std::string blank(13, ' ');
-    PutSalary(blank.data(), c.stored);
+    PutSalary(blank, 0, c.stored);
     EXPECT_EQ(blank, c.printed) << c.stored;
   }
   EXPECT_EQ(SalaryWithPoint("123450"), "1234.50");

@@ -87,18 +87,15 @@ class Listing {
   void Print(ListedFile& file, const std::string& firstLine) {
     Step(recovery::kListingBeginJob, [&] { return Printer().BeginJob(); });
     NewPage();
-    // `line` ends as the last line read, printable; two buffers swap so that
-    // no line is copied or allocated again. A printable line is a summary line
-    // when the line read is: "*" is not a control byte.
+    // `line` ends as the last line read, printable. A printable line is a
+    // summary line when the line read is: "*" is not a control byte.
     std::string line = Printable(firstLine);
-    if (!IsSummaryLine(line)) {
-      for (std::string next;;) {
-        Detail(line);
-        if (lines_ == kDetailLinesPerPage) NewPage();
-        if (!file.NextPrintable(next)) break;
-        line.swap(next);
-        if (IsSummaryLine(line)) break;
-      }
+    while (!IsSummaryLine(line)) {
+      Detail(line);
+      if (lines_ == kDetailLinesPerPage) NewPage();
+      std::string next;
+      if (!file.NextPrintable(next)) break;
+      line = std::move(next);
     }
     Line(recovery::kListingEmptyLine, "");
     Line(recovery::kListingTotalLine, Profile().TotalLine(TextAtPositions(line, 57, 62)));

@@ -95,17 +95,10 @@ std::string GivenNameField(console::Console& console, console::EntryAnswer&, con
   return RequiredName(console, place.row);
 }
 
-void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given) {
-  char* to = out;
-  char* const end = out + kFullNameLength;
-  std::fill(out, end, ' ');
-  for (std::string_view part : {paternal, maternal, given}) {
-    const std::string kept = console::TrimmedRight(part);
-    to += kept.copy(to, static_cast<size_t>(end - to));
-    if (to == end) return;
-    ++to;  // the space between two names
-    if (to == end) return;
-  }
+std::string FullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
+  std::string full;
+  for (std::string_view part : {paternal, maternal, given}) full += console::TrimmedRight(part) + ' ';
+  return Padded(std::move(full), kFullNameLength);
 }
 
 std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place) {

@@ -38,11 +38,10 @@ using FieldRoutine = std::string (*)(console::Console& console, console::EntryAn
 std::string PaternalSurnameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 std::string MaternalSurnameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 std::string GivenNameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
-// The three names joined for the listings into the 50 characters of a line
-// being built, from `out` on: each without its trailing spaces, one space
-// between two, cut to 50, padded with spaces.
+// The three names joined for the listings, 50 characters: each without its
+// trailing spaces, one space between two, cut to 50, padded with spaces.
 inline constexpr int kFullNameLength = 50;
-void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given);
+std::string FullName(std::string_view paternal, std::string_view maternal, std::string_view given);
 
 // One digit: worker type 1-3, salary type 0-2.
 std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);

@@ -72,12 +72,6 @@ TEST(NameFields, EmptyRequiredNameShowsTheErrorAndNoNewHint) {
   EXPECT_EQ(run.vm.screen.CursorRow(), 9);
 }
 
-std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
-  std::string full(kFullNameLength, ' ');
-  WriteFullName(full.data(), paternal, maternal, given);
-  return full;
-}
-
 TEST(BuildFullName, JoinsCutsAndPads) {
   const std::string z27(27, 'Z');
   const struct {
@@ -89,7 +83,7 @@ TEST(BuildFullName, JoinsCutsAndPads) {
       {z27, z27, z27, z27 + " " + std::string(22, 'Z')},
   };
   for (const auto& c : cases) {
-    std::string full = BuildFullName(c.paternal, c.maternal, c.given);
+    std::string full = FullName(c.paternal, c.maternal, c.given);
     EXPECT_EQ(full, Pad(c.full, 50)) << c.full;
     EXPECT_EQ(full.size(), 50u);
   }
