@@ -26,6 +26,10 @@ class Checked {
   }
 
   constexpr const Table& table() const { return table_; }
+  // A table of rows is walked as its rows.
+  constexpr auto begin() const { return table_.begin(); }
+  constexpr auto end() const { return table_.end(); }
+  constexpr bool empty() const { return table_.empty(); }
 
  private:
   consteval void Check() const {

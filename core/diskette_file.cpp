@@ -383,7 +383,7 @@ void DisketteFileProcedure(CaptureSession& session) {
   WaitForContinue(con, 21);
   const ProgramProfile& profile = session.profile;
   RebuildCopy copy;
-  if (!profile.rebuildCopy.table().empty()) copy = [&profile](const Record& from, Record& to) { profile.RebuildCopy(from, to); };
+  if (!profile.rebuildCopy.empty()) copy = [&profile](const Record& from, Record& to) { profile.RebuildCopy(from, to); };
   session.header.noticeCount = static_cast<int16_t>(session.workFile.Rebuild(header, profile.headerFiller, copy));
 }
 

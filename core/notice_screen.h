@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/checked_table.h"
 #include "core/notice_lines.h"
 #include "fields/notice_fields.h"
 
@@ -72,11 +73,25 @@ struct NoticeConstant {
   std::string_view text;
 };
 
+// A row fits when it stands on the screen and what it stores or shows lies
+// within the record.
+constexpr bool OnTheScreen(int row) { return row >= 1 && row <= 25; }
+constexpr bool Fits(std::span<const NoticeField> fields) {
+  for (const NoticeField& f : fields)
+    if (!OnTheScreen(f.place.row) || !Fits(f.stored) || f.labelColumn < 0) return false;
+  return true;
+}
+constexpr bool Fits(std::span<const DeletionLine> lines) {
+  for (const DeletionLine& line : lines)
+    if (!OnTheScreen(line.row) || !Fits(line.value) || line.labelColumn < 0) return false;
+  return true;
+}
+
 struct NoticeScreen {
-  std::span<const NoticeField> fields;  // in capture order
+  Checked<std::span<const NoticeField>> fields;  // in capture order
   // Where the common movement date stands framed as soon as the labels are drawn.
   int commonDateRow = 0;
-  std::span<const DeletionLine> deletionLines;
+  Checked<std::span<const DeletionLine>> deletionLines;
   std::span<const NoticeConstant> constants = {};
   int frameColumn = 43;
 

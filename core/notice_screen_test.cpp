@@ -31,6 +31,15 @@ constexpr NoticeField kFields[] = {
 constexpr NoticeConstant kConstants[] = {{{104, 3}, "ABC"}};
 constexpr NoticeScreen kScreen{.fields = kFields, .commonDateRow = 6, .constants = kConstants};
 
+// The check every notice screen's table passes when the program is built: a
+// field stored past byte 157 of the record, or on no row of the screen, stops
+// the build (core/checked_table.h).
+constexpr NoticeField kStoredPastTheRecord[] = {{.dataNumber = 1, .stored = {150, 8}, .place = {.row = 4}}};
+constexpr NoticeField kBelowTheScreen[] = {{.dataNumber = 1, .stored = {0, 10}, .place = {.row = 26}}};
+static_assert(Fits(std::span<const NoticeField>(kFields)));
+static_assert(!Fits(std::span<const NoticeField>(kStoredPastTheRecord)));
+static_assert(!Fits(std::span<const NoticeField>(kBelowTheScreen)));
+
 ProgramProfile Profile() {
   ProgramProfile p = test::TinyProfile();
   p.noticeScreen = &kScreen;

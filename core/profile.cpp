@@ -8,7 +8,7 @@ std::string ProgramProfile::DisketteLine(const EmployerHeader& header, const Rec
 }
 
 void ProgramProfile::RebuildCopy(const Record& from, Record& to) const {
-  if (rebuildCopy.table().empty()) {
+  if (rebuildCopy.empty()) {
     to = from;
     return;
   }
