@@ -1,19 +1,26 @@
 // How much the console costs: the processor time a program uses while it waits
 // for a key; the bytes the terminal receives for a first full screen, next to
 // what a trivial program writing the same screen once sends, and for single
-// keys typed into a field; and how long a program takes from exec to its first
-// full screen. Runs the real VELTRAM and PELDRANO in a pseudo-terminal; build
-// the programs first.
+// keys typed into a field; how long VELTRAM and each capture program take
+// from exec to their first full screen, beside a raw program that writes the
+// same screen (cat); and their resident memory at that screen, and a capture
+// program's at most through an export of 32,767 notices. Runs the real
+// programs in a pseudo-terminal; build them first.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/full_work_file.h"
+#include "programs/capture_programs.h"
 #include "platform/machine.h"
 #include "tests/pty_terminal.h"
 
@@ -79,7 +86,7 @@ void IdleCpu(const harness::DemoFolder& folder) {
 // row as a move and its 80 cells, the colour set where it changes. With
 // `cut`, a clear first and each row only up to its last cell that is not a
 // blank in the normal colour.
-size_t RawScreenBytes(const harness::PtyTerminal& t, bool cut) {
+std::string RawScreen(const harness::PtyTerminal& t, bool cut) {
   std::string out = cut ? "\x1b[0;37;40m\x1b[2J" : "";
   bool bright = false;
   for (int row = 1; row <= platform::kRows; ++row) {
@@ -96,8 +103,10 @@ size_t RawScreenBytes(const harness::PtyTerminal& t, bool cut) {
       out += t.Text(row, column, 1);
     }
   }
-  return out.size();
+  return out;
 }
+
+size_t RawScreenBytes(const harness::PtyTerminal& t, bool cut) { return RawScreen(t, cut).size(); }
 
 // Lets the program's output come to rest: a little longer than it takes to answer.
 void Settle(harness::PtyTerminal& t) { t.WaitFor([] { return false; }, 150ms); }
@@ -184,22 +193,123 @@ void ScreensAndKeystrokes(const harness::DemoFolder& folder) {
   if (t.Text(7, 46, 6) != "GOMXYZ") std::printf("keystrokes: the field shows \"%s\"\n", t.Text(7, 46, 6).c_str());
 }
 
-void TimeToFirstScreen(const harness::DemoFolder& folder) {
+// A line of /proc/PID/status, in kB: VmRSS now, VmHWM the most so far.
+long StatusKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+bool MainMenuDrawn(harness::PtyTerminal& t) {
+  return t.Text(5, 27, 28) == " MENU PRINCIPAL DE OPCIONES " &&
+         t.Text(20, 22, 38) == "SELECCIONE LA OPCION DESEADA (n) : ( )" && t.CursorRow() == 20 &&
+         t.CursorColumn() == 58;
+}
+
+struct StartFigures {
+  std::vector<double> ms;  // sorted
+  long rssKb = -1;         // at the first full screen, after the last run
+};
+
+// Exec to the first full screen, `runs` times, with the memory at that screen.
+StartFigures StartUp(const std::string& program, const std::vector<std::string>& arguments,
+                     const harness::DemoFolder& folder, const std::function<bool(harness::PtyTerminal&)>& drawn) {
   constexpr int kRuns = 20;
-  std::vector<double> ms;
+  StartFigures f;
   for (int i = 0; i < kRuns; ++i) {
     auto start = Clock::now();
-    harness::PtyTerminal t(harness::ProgramPath("veltram"), folder.path(), harness::StandardEnvironment());
-    if (!t.WaitFor([&] { return BannerDrawn(t); }, 5s)) continue;
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    harness::PtyTerminal t(program, folder.path(), harness::StandardEnvironment(), 25, 80, arguments);
+    if (!t.WaitFor([&] { return drawn(t); }, 5s)) continue;
+    f.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (i == kRuns - 1) {
+      Settle(t);
+      f.rssKb = StatusKb(t.pid(), "VmRSS");
+    }
   }
-  if (ms.empty()) {
-    std::printf("exec to first full screen: VELTRAM never drew it\n");
+  std::sort(f.ms.begin(), f.ms.end());
+  return f;
+}
+
+void PrintStart(const std::string& name, const StartFigures& f, double veltramMedian) {
+  if (f.ms.empty()) {
+    std::printf("exec to first full screen, %s: never drawn\n", name.c_str());
     return;
   }
-  std::sort(ms.begin(), ms.end());
-  std::printf("exec to first full screen (%zu runs): min %.2f ms, median %.2f ms, max %.2f ms\n", ms.size(), ms.front(),
-              ms[ms.size() / 2], ms.back());
+  double median = f.ms[f.ms.size() / 2];
+  std::printf("exec to first full screen, %s (%zu runs): min %.2f ms, median %.2f ms, max %.2f ms", name.c_str(),
+              f.ms.size(), f.ms.front(), median, f.ms.back());
+  if (veltramMedian > 0) std::printf(" (%.2f x VELTRAM)", median / veltramMedian);
+  if (f.rssKb >= 0) std::printf("; resident there: %ld kB", f.rssKb);
+  std::printf("\n");
+}
+
+// Option 2 of a capture program on a work file of 32,767 notices, from its
+// main menu back to it; the most memory the program held meanwhile.
+void ExportMemory(const std::string& name, const Program& program) {
+  harness::DemoFolder folder;
+  WriteWorkFile(folder.File(program.profile.workFile), program, 32767);
+  harness::PtyTerminal t(harness::ProgramPath(name), folder.path(), harness::StandardEnvironment());
+  if (!t.WaitFor([&] { return MainMenuDrawn(t); })) {
+    std::printf("export memory, %s: no main menu\n", name.c_str());
+    return;
+  }
+  Settle(t);
+  long atMenu = StatusKb(t.pid(), "VmRSS");
+  for (char c : std::string_view("2\r")) t.Type(std::string_view(&c, 1));
+  if (!t.WaitForText(14, 11, "DESEA OBTENER ARCHIVO? (S/N): ( )")) {
+    std::printf("export memory, %s: no question of option 2\n", name.c_str());
+    return;
+  }
+  t.Type("S");
+  t.Type("\r");
+  // Every request of the export ("OPRIMA (S) PARA CONTINUAR.", and the
+  // diskette's) takes S; one typed ahead is refused at the main menu.
+  auto start = Clock::now();
+  bool back = false;
+  while (!back && Clock::now() - start < 120s) {
+    t.WaitFor([] { return false; }, 200ms);
+    back = MainMenuDrawn(t) && t.Text(14, 11, 4) != "DESE";
+    if (!back) t.Type("S");
+  }
+  bool written = std::filesystem::exists(folder.File("A/" + program.profile.disketteFile));
+  std::printf("export of 32,767 notices, %s: %s; resident at the menu %ld kB, at most %ld kB\n", name.c_str(),
+              back && written ? "done" : "did not end", atMenu, StatusKb(t.pid(), "VmHWM"));
+}
+
+void TimeToFirstScreen(const harness::DemoFolder& folder) {
+  StartFigures veltram = StartUp(harness::ProgramPath("veltram"), {}, folder, BannerDrawn);
+  PrintStart("VELTRAM", veltram, 0);
+  double veltramMedian = veltram.ms.empty() ? 0 : veltram.ms[veltram.ms.size() / 2];
+
+  // The floor: a raw program (cat) writing each first screen once and
+  // staying, reading the terminal.
+  for (const char* program : {"veltram", "peldrano"}) {
+    harness::PtyTerminal t(harness::ProgramPath(program), folder.path(), harness::StandardEnvironment());
+    auto drawn = std::string(program) == "veltram" ? std::function<bool(harness::PtyTerminal&)>(BannerDrawn)
+                                                   : std::function<bool(harness::PtyTerminal&)>(MainMenuDrawn);
+    if (!t.WaitFor([&] { return drawn(t); })) continue;
+    Settle(t);
+    std::string screen = folder.File(std::string("raw-") + program + ".screen");
+    std::ofstream(screen, std::ios::binary) << RawScreen(t, false) << "\x1b[20;58H";
+    auto rawDrawn = [&](harness::PtyTerminal& r) {
+      return std::string(program) == "veltram" ? BannerDrawn(r) : r.Text(5, 27, 28) == " MENU PRINCIPAL DE OPCIONES " &&
+                                                                      r.Text(20, 22, 38) == "SELECCIONE LA OPCION DESEADA (n) : ( )";
+    };
+    PrintStart(std::string("a raw program writing ") + program + "'s screen", StartUp("/bin/cat", {screen, "-"}, folder, rawDrawn),
+               veltramMedian);
+  }
+
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) {
+    std::string name(program->name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    PrintStart(name, StartUp(harness::ProgramPath(std::string(program->name)), {}, folder, MainMenuDrawn), veltramMedian);
+  }
+}
+
+void ExportMemories() {
+  for (const Program* program : programs::CapturePrograms()) ExportMemory(std::string(program->name), *program);
 }
 
 }  // namespace
@@ -209,5 +319,6 @@ int main() {
   IdleCpu(folder);
   ScreensAndKeystrokes(folder);
   TimeToFirstScreen(folder);
+  ExportMemories();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/screen_text.h"
 #include "core/title_row.h"
 #include "platform/device_codes.h"
+#include "platform/file_reason.h"
 
 namespace core {
 namespace {
@@ -95,10 +96,13 @@ class LineBlocks {
   std::string block_;
 };
 
-// One attempt's first failure: the device code and the statement that met it.
+// One attempt's first failure: the device code, the statement that met it,
+// and row 24's reason, taken as it failed (the clean-up after it makes device
+// calls of its own).
 struct Failure {
   int code = platform::kOk;
   Statement statement{};
+  std::string reason;
 };
 
 // The diskette file written under its temporary name, read back, and renamed.
@@ -128,7 +132,7 @@ class Export {
       if (failure.code == platform::kOk) break;
       Abandon();
       if (failure.code == platform::kFileInUse) {
-        TellDriveInUse();
+        TellDriveInUse(failure.reason);
         continue;
       }
       if (failure.code == platform::kDiskFull) {
@@ -144,7 +148,7 @@ class Export {
       // A file that vanished from drive A (the stick pulled and put back, the
       // mount gone) is a drive fault like the pull itself.
       if (failure.code == platform::kFileNotFound) failure.code = platform::kDriveNotReady;
-      session_.recovery.ErrorRecovery(failure.code, static_cast<int>(failure.statement));
+      session_.recovery.ErrorRecovery(failure.code, static_cast<int>(failure.statement), failure.reason);
       retried = true;
     }
     if (retried) session_.recovery.RetrySucceeded();
@@ -154,11 +158,13 @@ class Export {
   Failure Attempt() {
     Failure failure;
     failed_ = false;
+    reason_.clear();
     // Each step runs only while the ones before it went through; Write and
     // Compare may name a statement of their own for the call that failed.
     auto step = [&](Statement statement, auto operation) {
       if (failure.code != platform::kOk) return false;
-      if (int code = operation(statement); code != platform::kOk) failure = {code, statement};
+      if (int code = operation(statement); code != platform::kOk)
+        failure = {code, statement, reason_.empty() ? files_.FailureReason() : reason_};
       return failure.code == platform::kOk;
     };
     step(recovery::kExportCreateTemporary,
@@ -176,7 +182,9 @@ class Export {
         // program that took the name meanwhile, gives a file this run never wrote.
         step(recovery::kExportCheckTemporary, [&](Statement&) {
           int code = files_.Lock(handle_);
-          return code == platform::kFileInUse ? platform::kDriveNotReady : code;
+          if (code != platform::kFileInUse) return code;
+          reason_ = Reason(temporaryName_, platform::FileProblem::kFileMissing);
+          return platform::kDriveNotReady;
         }) &&
         step(recovery::kExportRenameTemporary,
              [&](Statement&) { return files_.Rename(Place::kDriveA, temporaryName_, finalName_); }) &&
@@ -207,6 +215,7 @@ class Export {
         if (code != platform::kOk) {
           failed = statement;
           failed_ = true;
+          reason_ = files_.FailureReason();
         }
         offset += static_cast<int64_t>(block.size());
       };
@@ -246,7 +255,14 @@ class Export {
         return code;
       }
     }
-    return same && beyond == 0 ? platform::kOk : platform::kDriveNotReady;
+    if (same && beyond == 0) return platform::kOk;
+    reason_ = Reason(temporaryName_, platform::FileProblem::kReadBackDiffers);
+    return platform::kDriveNotReady;
+  }
+
+  // Row 24's words for a fault of drive A the export finds itself.
+  std::string Reason(std::string_view name, platform::FileProblem problem) const {
+    return platform::FileReason(platform::Place::kDriveA, files_.FolderOf(platform::Place::kDriveA), name, problem);
   }
 
   // A fingerprint of a block, the standard library's hash of its bytes (64
@@ -280,13 +296,16 @@ class Export {
 
   // Not a device failure: the other export ends by itself, so the operator
   // may try again as often as needed.
-  void TellDriveInUse() {
+  // Row 24 says which folder is drive A and which file is held.
+  void TellDriveInUse(const std::string& reason) {
     console::Console& con = session_.console;
     console::ClearRow(con, 23);
+    if (!reason.empty()) console::WriteAt(con, 24, 1, std::string_view(reason).substr(0, platform::kColumns));
     console::WriteAt(con, 23, 1, "EL DRIVE A ESTA EN USO POR OTRO PROGRAMA. Oprima cualquier tecla para continuar");
     con.Beep();
     console::WaitAnyKey(con);
     console::ClearRow(con, 23);
+    if (!reason.empty()) console::ClearRow(con, 24);
   }
 
   CaptureSession& session_;
@@ -297,6 +316,7 @@ class Export {
   int handle_ = -1;
   bool held_ = false;    // this run holds the temporary file's lock
   bool failed_ = false;  // a call of this attempt failed: its lines stop
+  std::string reason_;   // row 24's words for this attempt's failure, when known early
   // Where each block of this attempt went, and what it held. At most one entry
   // per 64 KiB of the file, which the 16-bit notice count bounds.
   struct WrittenBlock {
@@ -351,12 +371,8 @@ void DisketteFileProcedure(CaptureSession& session) {
   // The count in memory says whether a header was ever stored; the file's own
   // length guards against a work file emptied behind the program's back.
   if (session.recordCount == 0 || records == 0) {
-    if (session.profile.removeEmptyWorkFileWhenNothingToWrite) {
-      session.workFile.Close();
-      RunDeviceStep(session.recovery, recovery::kExportRemoveEmptyWorkFile, [&] {
-        return session.machine.files.Remove(platform::Place::kCurrentDirectory, session.profile.workFile);
-      });
-    }
+    // An empty work file stays: it is the lock that keeps a second program
+    // out, and leaving for the launcher removes it (leaveNoEmptyWorkFile).
     ShowHighlighted(con, texts.noNotices);
     console::ShowMessageInline(con, 15, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
     con.Beep();

@@ -190,11 +190,13 @@ TEST(DisketteFile, WithoutAHeaderNothingIsWritten) {
   EXPECT_EQ(run.Diskette(), "<none>");
 }
 
-TEST(DisketteFile, ProgramsMayNameTheScreenCountTheNoticesAndLeaveNoEmptyWorkFile) {
+// An empty work file is removed only when the program leaves (it is the lock
+// that keeps a second program out): option 2 with nothing to write keeps it.
+TEST(DisketteFile, ProgramsMayNameTheScreenCountTheNoticesAndKeepTheirEmptyWorkFileUntilTheyLeave) {
   ProgramProfile p = TestProfile();
   p.disketteTexts.writeScreenTitle = {1, 27, "AVISOS DE PRUEBA ESCRITOS"};
   p.disketteTexts.noticeCountLine = {12, 17, "AVISOS REGISTRADOS : #,###"};
-  p.removeEmptyWorkFileWhenNothingToWrite = true;
+  p.leaveNoEmptyWorkFile = true;
 
   ExportRun run(Keys("N\r"));
   run.profile = p;
@@ -207,7 +209,7 @@ TEST(DisketteFile, ProgramsMayNameTheScreenCountTheNoticesAndLeaveNoEmptyWorkFil
   empty.mem.Contents(Place::kCurrentDirectory, "WORK.TST") = "";
   empty.session.recordCount = 0;
   DisketteFileProcedure(empty.session);
-  EXPECT_FALSE(empty.mem.Has(Place::kCurrentDirectory, "WORK.TST"));
+  EXPECT_TRUE(empty.mem.Has(Place::kCurrentDirectory, "WORK.TST"));
   EXPECT_EQ(empty.vm.screen.Text(11, 11, 23), "NO HAY AVISOS DE PRUEBA");
 }
 

@@ -36,6 +36,7 @@ int AskOption(CaptureSession& session) {
 
 void ReturnToLauncher(CaptureSession& session) {
   session.workFile.Close();
+  if (session.profile.leaveNoEmptyWorkFile) session.workFile.RemoveIfEmpty();
   session.console.Clear();
   if (session.profile.beepOnReturnToLauncher) session.console.Beep();
   recovery::RunDeviceStep(session.recovery, recovery::kStartLauncher,

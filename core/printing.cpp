@@ -22,6 +22,7 @@ using recovery::RunDeviceStep;
 using recovery::Statement;
 
 constexpr int kDetailLinesPerPage = 50;
+constexpr std::string_view kWaitingForPrinter = "ESPERANDO A LA IMPRESORA ...";
 constexpr int64_t kShortestUsableFile = 168;
 // The file is read in pieces as large as those the export writes it in.
 constexpr size_t kReadBytes = platform::kTransferBytes;
@@ -100,7 +101,17 @@ class Listing {
     Line(recovery::kListingEmptyLine, "");
     Line(recovery::kListingTotalLine, Profile().TotalLine(TextAtPositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
-    Step(recovery::kListingEndJob, [&] { return Printer().EndJob(); });
+    // A queue reports the listing printed only once its printer has printed
+    // it, which takes a while: the operator sees what the program waits for
+    // (the request of a failure takes the same row).
+    console::Console& con = session_.console;
+    Step(recovery::kListingEndJob, [&] {
+      console::ClearRow(con, 23);
+      console::WriteAt(con, 23, 1, kWaitingForPrinter);
+      con.screen().Flush();
+      return Printer().EndJob();
+    });
+    console::ClearRow(con, 23);
   }
 
  private:

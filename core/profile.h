@@ -99,8 +99,10 @@ struct ProgramProfile {
   int HighestDataNumber() const;
   // The hint of the notice screen's movement date, which names the notice kind.
   PlacedText noticeDateHint;
-  // Start-up: a work file without records is removed again, leaving none behind.
-  bool removeEmptyWorkFileAtStartup = false;
+  // A work file without records is not left behind: it stays while the
+  // program runs (it is what keeps a second program out) and is removed when
+  // the program leaves for the launcher, if it is still empty and still its own.
+  bool leaveNoEmptyWorkFile = false;
   // Main menu answer 9 beeps before starting the launcher.
   bool beepOnReturnToLauncher = true;
 
@@ -148,9 +150,6 @@ struct ProgramProfile {
   PlacedText deletionDeletedLine{14, 22, "YA FUE DADO DE BAJA"};  // as correctionDeletedLine
 
   DisketteTexts disketteTexts;
-  // Option 2 with no header to write from removes the work file its opening
-  // created, leaving no empty work file behind.
-  bool removeEmptyWorkFileWhenNothingToWrite = false;
   // Option 3 lists a diskette only when its first line carries the registration
   // number and the guide number's first part of the work file's header; any
   // other diskette, or a work file without a header, is refused before printing.

@@ -26,13 +26,11 @@ void RefuseWorkFileInUse(CaptureSession& session) {
                           [&] { return session.machine.programs.Start("VELTRAM"); });
 }
 
+// An empty work file stays until the program leaves, even in a program that
+// leaves none behind: it is the lock that keeps a second program out.
 void CountRecords(CaptureSession& session) {
   session.recordCount = session.workFile.Open();
   session.workFile.Close();
-  if (session.profile.removeEmptyWorkFileAtStartup && session.recordCount == 0)
-    recovery::RunDeviceStep(session.recovery, recovery::kStartupRemoveEmptyWorkFile, [&] {
-      return session.machine.files.Remove(platform::Place::kCurrentDirectory, session.profile.workFile);
-    });
 }
 
 }  // namespace

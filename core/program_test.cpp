@@ -26,13 +26,17 @@ ProgramProfile ShellProfile() {
 }
 
 struct Shell {
-  explicit Shell(platform::KeyScript keys, ProgramProfile p = ShellProfile(), platform::Date today = {28, 1, 1996})
+  // `shared`: the files of another program's folder, when two programs share one.
+  explicit Shell(platform::KeyScript keys, ProgramProfile p = ShellProfile(), platform::Date today = {28, 1, 1996},
+                 platform::Files* shared = nullptr)
       : vm(std::move(keys), today),
         profile(std::move(p)),
+        machine{vm.screen, vm.keyboard, vm.speaker, vm.clock, shared != nullptr ? *shared : vm.files, vm.printer,
+                vm.programs},
         con(vm.screen, vm.keyboard),
-        recovery(con, vm.machine, profile.termination),
-        workFile(vm.files, recovery, profile.workFile, profile.rebuildFile),
-        session(vm.machine, con, profile, recovery, workFile) {}
+        recovery(con, machine, profile.termination),
+        workFile(machine.files, recovery, profile.workFile, profile.rebuildFile),
+        session(machine, con, profile, recovery, workFile) {}
 
   // Runs the program until it starts another (returned) or waits for a key
   // the script does not have (""); a halt goes on to the test.
@@ -48,6 +52,7 @@ struct Shell {
 
   VirtualMachine vm;
   ProgramProfile profile;
+  platform::Machine machine;
   console::Console con;
   recovery::Recovery recovery;
   WorkFile workFile;
@@ -151,19 +156,58 @@ TEST(StartUp, OnlyWholeRecordsAreCounted) {
   }
 }
 
-TEST(StartUp, AnEmptyWorkFileIsRemovedWhereTheProgramLeavesNone) {
+ProgramProfile LeavesNoEmptyWorkFile() {
   ProgramProfile p = ShellProfile();
   p.workFile = "BAJA.RAN";
-  p.removeEmptyWorkFileAtStartup = true;
-  Shell shell(Keys(""), p);
-  ASSERT_TRUE(StartUp(shell.session));
-  EXPECT_FALSE(shell.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
-  EXPECT_EQ(shell.session.recordCount, 0);
+  p.leaveNoEmptyWorkFile = true;
+  return p;
+}
 
-  Shell kept(Keys(""), p);
+// The empty work file is the lock that keeps a second program out: it stays
+// while the program runs and goes when the program leaves for the launcher.
+TEST(StartUp, AnEmptyWorkFileIsKeptWhileTheProgramRunsAndRemovedWhenItLeaves) {
+  Shell shell(Keys("9\r"), LeavesNoEmptyWorkFile());
+  ASSERT_TRUE(StartUp(shell.session));
+  EXPECT_TRUE(shell.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
+  EXPECT_EQ(shell.session.recordCount, 0);
+  EXPECT_THROW(MainMenu(shell.session), ProgramEnded);
+  EXPECT_FALSE(shell.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
+
+  Shell kept(Keys("9\r"), LeavesNoEmptyWorkFile());
   kept.vm.files.Contents(Place::kCurrentDirectory, "BAJA.RAN") = std::string(157, ' ');
-  ASSERT_TRUE(StartUp(kept.session));
+  EXPECT_EQ(kept.Run(), "VELTRAM");
   EXPECT_TRUE(kept.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
+
+  Shell other(Keys("9\r"));
+  EXPECT_EQ(other.Run(), "VELTRAM");
+  EXPECT_TRUE(other.vm.files.Has(Place::kCurrentDirectory, "MOV.REI")) << "a program that keeps an empty one";
+}
+
+// Two programs of one kind in one folder, the first with nothing captured: the
+// second is told at its start-up, and touches nothing of the first's.
+TEST(StartUp, ASecondProgramIsToldAtStartUpWhileTheFirstHasNothingCaptured) {
+  Shell first(Keys(""), LeavesNoEmptyWorkFile());
+  first.vm.files.locksBetweenHandles = true;
+  ASSERT_TRUE(StartUp(first.session));
+  Shell second(Keys(""), LeavesNoEmptyWorkFile(), {28, 1, 1996}, &first.vm.files);
+  second.Run();  // up to the key the refusal waits for
+  EXPECT_NE(second.vm.screen.Text(11, 1).find("EL ARCHIVO BAJA.RAN ESTA EN USO POR OTRO PROGRAMA"), std::string::npos)
+      << second.vm.screen.Dump();
+  EXPECT_TRUE(first.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
+}
+
+// The first leaves while its work file's name points at another program's
+// file (made after its own was removed from outside): that one stays.
+TEST(StartUp, LeavingRemovesNoWorkFileAnotherProgramMade) {
+  Shell first(Keys("9\r"), LeavesNoEmptyWorkFile());
+  first.vm.files.locksBetweenHandles = true;
+  ASSERT_TRUE(StartUp(first.session));
+  ASSERT_EQ(first.vm.files.Remove(Place::kCurrentDirectory, "BAJA.RAN"), 0);
+  int theirs = -1;
+  ASSERT_EQ(first.vm.files.Open(Place::kCurrentDirectory, "BAJA.RAN", platform::OpenMode::kReadWriteCreate, theirs), 0);
+  ASSERT_EQ(first.vm.files.Lock(theirs), 0);
+  EXPECT_THROW(MainMenu(first.session), ProgramEnded);
+  EXPECT_TRUE(first.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
 }
 
 TEST(StartUp, AWorkFileInUseByAnotherProgramIsLeftAlone) {

@@ -154,6 +154,22 @@ bool WorkFile::Lock() {
   return false;
 }
 
+void WorkFile::RemoveIfEmpty() {
+  if (lockHandle_ < 0) return;
+  Close();
+  int code = platform::kOk;
+  RunDeviceStep(recovery_, recovery::kLeaveCheckLock, [&] {
+    code = files_.Lock(lockHandle_);
+    return code == platform::kFileInUse ? platform::kOk : code;
+  });
+  if (code == platform::kFileInUse) return;
+  int64_t length = 0;
+  RunDeviceStep(recovery_, recovery::kLeaveLengthWorkFile, [&] { return files_.Length(lockHandle_, length); });
+  if (length != 0) return;
+  RunDeviceStep(recovery_, recovery::kLeaveRemoveEmptyWorkFile,
+                [&] { return files_.Remove(Place::kCurrentDirectory, name_); });
+}
+
 int WorkFile::Open() {
   Steps device{files_, recovery_};
   if (handle_ < 0)
@@ -250,9 +266,13 @@ void WorkFile::RewriteNotice(int n, const Record& notice) {
   device.Sync(copy, recovery::kRewriteSyncCopy);
   device.Write(handle_, OffsetOf(n), whole.bytes, recovery::kRewriteNoticeRecord);
   device.Sync(handle_, recovery::kRewriteSyncNoticeRecord);
+  // Emptied on the disk before the name goes, so that a removal a power cut
+  // undoes leaves an empty file, which guards nothing (the next Open removes it).
   device.Truncate(copy, 0, recovery::kRewriteEmptyCopyFile);
   device.Sync(copy, recovery::kRewriteSyncEmptyCopyFile);
   device.Close(copy, recovery::kRewriteCloseCopyFile);
+  RunDeviceStep(recovery_, recovery::kRewriteRemoveCopyFile,
+                [&] { return files_.Remove(Place::kCurrentDirectory, rebuildName_); });
 }
 
 void WorkFile::FinishInterruptedRewrite(int records) {
@@ -270,13 +290,20 @@ void WorkFile::FinishInterruptedRewrite(int records) {
   Record notice;
   // A copy only ever names a notice the file holds; one that does not is
   // someone else's and is left alone.
+  bool done = bytes.empty();
   if (int n = DecodeCopy(bytes, notice); n > 0 && n < records) {
     device.Write(handle_, OffsetOf(n), notice.bytes, recovery::kFinishNoticeRecord);
     device.Sync(handle_, recovery::kFinishSyncNoticeRecord);
     device.Truncate(copy, 0, recovery::kFinishEmptyCopyFile);
     device.Sync(copy, recovery::kFinishSyncEmptyCopyFile);
+    done = true;
   }
   device.Close(copy, recovery::kFinishCloseCopyFile);
+  // An empty copy file guards nothing: it is what a run stopped before the
+  // removal left, or the copy just used.
+  if (done)
+    RunDeviceStep(recovery_, recovery::kFinishRemoveCopyFile,
+                  [&] { return files_.Remove(Place::kCurrentDirectory, rebuildName_); });
 }
 
 int WorkFile::CopyLiveNotices(int rebuild, int noticeCount, RebuildCopy copy) {

@@ -32,6 +32,12 @@ class WorkFile {
   // false, touching nothing, when another program holds it.
   bool Lock();
 
+  // Removes the work file when it holds no record and its name still points at
+  // the file this run holds locked: never a file another program made or holds.
+  // The lock stays on the removed file until the program ends. For a program
+  // that leaves no empty work file behind, on its way out.
+  void RemoveIfEmpty();
+
   // Opens for random access, creating an empty file when absent; returns the
   // number of whole records (the file length / 157). A rewrite that an earlier
   // run left half done (the copy in the rebuild file is whole) is finished first.

@@ -234,18 +234,39 @@ TEST(WorkFileRead, StopsAtTheRecordsTheFileHolds) {
   EXPECT_EQ(m.workFile.Rebuild(h, kFiller, nullptr), 3);
 }
 
-TEST(WorkFileRewrite, KeepsACopyUntilTheRecordIsOnTheDisk) {
+// The copy is emptied on the disk before its name goes: a removal a power cut
+// undoes leaves an empty file, which guards nothing.
+TEST(WorkFileRewrite, KeepsACopyUntilTheRecordIsOnTheDiskAndNoRebuildFileAfter) {
   Machine m;
   m.Capture(3);
   m.workFile.RewriteNotice(2, Notice("0000000002", "NEW"));
   EXPECT_EQ(m.files.log,
             (std::vector<std::string>{"sync folder", "truncate REINVO.RAN 0", "write REINVO.RAN 0+173", "sync REINVO.RAN", "write MOV.REI 314+157",
-                                      "sync MOV.REI", "truncate REINVO.RAN 0", "sync REINVO.RAN", "close REINVO.RAN"}));
+                                      "sync MOV.REI", "truncate REINVO.RAN 0", "sync REINVO.RAN", "close REINVO.RAN",
+                                      "remove REINVO.RAN"}));
   Record n;
   ASSERT_TRUE(m.workFile.ReadNotice(2, n));
   EXPECT_EQ(Given(n), "NEW ");
-  EXPECT_EQ(m.Contents("REINVO.RAN"), "");
+  EXPECT_FALSE(m.Has("REINVO.RAN"));
   EXPECT_EQ(m.Contents("MOV.REI").size(), 4u * 157u);
+}
+
+// An empty rebuild file (what a run stopped before its removal leaves) is
+// removed by the next opening; one that holds anything is not this file's
+// business and stays as found.
+TEST(WorkFileRewrite, AnEmptyLeftoverRebuildFileIsRemovedByTheNextOpen) {
+  static const struct {
+    std::string leftover;
+    bool kept;
+  } cases[] = {{"", false}, {std::string(20 * 157, 'L'), true}};
+  for (const auto& c : cases) {
+    Machine m;
+    m.Capture(2);
+    m.workFile.Close();
+    m.Contents("REINVO.RAN") = c.leftover;
+    m.workFile.Open();
+    EXPECT_EQ(m.Has("REINVO.RAN"), c.kept) << c.leftover.size();
+  }
 }
 
 TEST(WorkFileRewrite, AnInterruptedRewriteIsFinishedByTheNextOpen) {
@@ -276,7 +297,10 @@ TEST(WorkFileRewrite, AnInterruptedRewriteIsFinishedByTheNextOpen) {
     }
     bool finished = !c.spoiled && c.given != nullptr;
     EXPECT_EQ(next.Contents("MOV.REI").size(), c.length) << "finishing never extends the file";
-    EXPECT_EQ(next.Contents("REINVO.RAN").size(), finished ? 0u : 173u) << "a copy not used is left as found";
+    EXPECT_EQ(next.Has("REINVO.RAN"), !finished) << "a finished copy goes; one not used is left as found";
+    if (!finished) {
+      EXPECT_EQ(next.Contents("REINVO.RAN").size(), 173u);
+    }
   }
 }
 

@@ -34,8 +34,9 @@ done
 [ -f "$root/usr/share/applications/veltram.desktop" ] || fail "desktop entry missing"
 grep -qx "Exec=veltram" "$root/usr/share/applications/veltram.desktop" || fail "desktop entry does not start veltram"
 grep -qx "Terminal=true" "$root/usr/share/applications/veltram.desktop" || fail "desktop entry needs a terminal"
+[ -f "$root/usr/lib/captura-avisos/modulos/impresion.so" ] || fail "the printing module is missing"
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/' -e '^./usr/share/man/man1/' \
-  -e '^./usr/share/applications/' || true)
+  -e '^./usr/share/applications/' -e '^./usr/lib/captura-avisos/' || true)
 [ -z "$unexpected" ] || fail "files that do not belong in the package: $unexpected"
 
 # From an empty folder, so that nothing of the build is at hand: the answer

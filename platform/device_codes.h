@@ -16,10 +16,12 @@ inline constexpr int kOutOfPaper = 27;
 // Disk failures.
 inline constexpr int kAccessDenied = 70;  // write-protected, read-only, no permission
 inline constexpr int kDriveNotReady = 71; // drive A missing or removed
-// A fixed name that is a symbolic link, or anything but a plain file: refused,
-// so that nothing outside the two folders is read or written through it. The
-// operator removes it and the step is retried.
-inline constexpr int kNotAPlainFile = 75;
+// A fixed name that is not the system's own plain file is refused, so that
+// nothing outside the two folders is read or written through it and no file
+// elsewhere is overwritten. The operator removes it and the step is retried.
+inline constexpr int kNotAPlainFile = 75;   // a symbolic link (or a reparse point)
+inline constexpr int kSecondName = 73;      // a file with another name too: a hard link
+inline constexpr int kNotARegularFile = 74; // a folder, a FIFO, a device or a socket
 
 // Failures that end the program.
 inline constexpr int kFileNotFound = 53;

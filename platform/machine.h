@@ -119,6 +119,17 @@ class Files {
   virtual int Rename(Place place, std::string_view from, std::string_view to) = 0;
   // Makes created, removed and renamed names of the place durable.
   virtual int SyncDirectory(Place place) = 0;
+  // Row 24's words (file_reason.h) on why the last call that returned a code
+  // failed: which folder plays the place and what is wrong with it, as one
+  // line of CP437 text of at most 80 characters; empty when the backend has
+  // nothing to add to the code.
+  virtual std::string FailureReason() const { return {}; }
+  // The folder that plays `place`, as the operator can find it (UTF-8), for
+  // the reasons of faults the system finds itself; empty when unknown.
+  virtual std::string FolderOf(Place place) const {
+    (void)place;
+    return {};
+  }
 };
 
 // The first parallel printer. A job is what one listing sends; each Write is one

@@ -10,9 +10,10 @@ namespace recovery {
 namespace {
 
 // The failures an operator can mend: the request row 23 shows for each, and
-// whose retries it counts with. A name refused because it is a link (or no
-// plain file) is mended by removing it; it counts as a disk failure, with its
-// own request. Any other code ends the run.
+// whose retries it counts with. A name refused because it is a link, has a
+// second name or is no plain file is mended by removing it; it counts as a
+// disk failure, with a request of its own that says what was found. Any other
+// code ends the run.
 enum class Device { kPrinter, kDisk };
 struct Mendable {
   int code;
@@ -28,6 +29,8 @@ constexpr Mendable kMendable[] = {
     {platform::kAccessDenied, Device::kDisk, kCheckDisk},
     {platform::kDriveNotReady, Device::kDisk, kCheckDisk},
     {platform::kNotAPlainFile, Device::kDisk, "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"},
+    {platform::kSecondName, Device::kDisk, "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla"},
+    {platform::kNotARegularFile, Device::kDisk, "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla"},
 };
 
 const Mendable* MendableFailure(int code) {
@@ -56,6 +59,13 @@ Recovery::Recovery(console::Console& console, platform::Machine& machine, Termin
     : console_(console), machine_(machine), texts_(std::move(texts)) {}
 
 void Recovery::ErrorRecovery(int code, int statement) {
+  std::string reason;
+  if (const Mendable* failure = MendableFailure(code))
+    reason = failure->device == Device::kPrinter ? machine_.printer.FailureReason() : machine_.files.FailureReason();
+  ErrorRecovery(code, statement, reason);
+}
+
+void Recovery::ErrorRecovery(int code, int statement, const std::string& reason) {
   console::ClearRow(console_, 23);
   console_.MoveCursor(23, 1);
   errorCode_ = code;
@@ -63,9 +73,8 @@ void Recovery::ErrorRecovery(int code, int statement) {
 
   const Mendable* failure = MendableFailure(code);
   if (failure == nullptr) Terminate(code, statement);
-  const bool printer = failure->device == Device::kPrinter;
-  int* retries = printer ? &printerRetries_ : &diskRetries_;
-  (printer ? diskRetries_ : printerRetries_) = 0;
+  int* retries = failure->device == Device::kPrinter ? &printerRetries_ : &diskRetries_;
+  (failure->device == Device::kPrinter ? diskRetries_ : printerRetries_) = 0;
 
   if (statement != lastStatement_) {
     lastStatement_ = statement;
@@ -74,7 +83,6 @@ void Recovery::ErrorRecovery(int code, int statement) {
     Terminate(code, statement);
   }
   console_.Write(failure->request);
-  std::string reason = printer ? machine_.printer.FailureReason() : std::string();
   ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);
@@ -82,9 +90,10 @@ void Recovery::ErrorRecovery(int code, int statement) {
   if (!reason.empty()) ShowReason(std::string(platform::kColumns, ' '));
 }
 
-// Row 24, under the request: what a printer that can say why it failed says
-// (a print server's reason), so that the operator knows what to fix. The
-// cursor stays where the request left it.
+// Row 24, under the request: what a device that can say why it failed says
+// (a print server's reason, the folder that plays drive A and what is wrong
+// with it), so that the operator knows what to fix. The cursor stays where the
+// request left it.
 void Recovery::ShowReason(const std::string& reason) {
   if (reason.empty()) return;
   int row = console_.Row(), column = console_.Column();

@@ -28,6 +28,10 @@ class Recovery {
   // has been asked to fix the device and the step should be run again; otherwise
   // shows the termination screen and never returns.
   void ErrorRecovery(int code, int statement);
+  // The same, with row 24's reason given by the caller (the device's words,
+  // taken when the step failed, or a fault the caller found itself); an empty
+  // reason leaves row 24 as it is.
+  void ErrorRecovery(int code, int statement, const std::string& reason);
 
   // Tells the handler that a step it had asked to retry has now gone through:
   // only failures in a row of one step count towards the end of the run.

@@ -7,7 +7,6 @@ namespace recovery {
 
 enum Statement : int {
   // Start-up and main menu.
-  kStartupRemoveEmptyWorkFile = 51040,
   kStartLauncher = 51090,
 
   // Work file: the lock held for the whole run.
@@ -16,6 +15,10 @@ enum Statement : int {
   kLockSyncNewWorkFileName = 52030,
   kLockWorkFile = 52040,
   kLockCloseRefusedWorkFile = 52050,
+  // Work file: leaving no empty one behind.
+  kLeaveCheckLock = 52060,
+  kLeaveLengthWorkFile = 52070,
+  kLeaveRemoveEmptyWorkFile = 52080,
   // Work file: open, close, discard.
   kOpenFindWorkFile = 52110,
   kOpenWorkFile = 52120,
@@ -50,6 +53,7 @@ enum Statement : int {
   kRewriteEmptyCopyFile = 52390,
   kRewriteSyncEmptyCopyFile = 52400,
   kRewriteCloseCopyFile = 52410,
+  kRewriteRemoveCopyFile = 52420,
   // Work file: finishing, on open, a rewrite that an earlier run left half done.
   kFinishFindCopyFile = 52510,
   kFinishOpenCopyFile = 52520,
@@ -59,6 +63,7 @@ enum Statement : int {
   kFinishEmptyCopyFile = 52560,
   kFinishSyncEmptyCopyFile = 52570,
   kFinishCloseCopyFile = 52580,
+  kFinishRemoveCopyFile = 52590,
   // Work file: WorkFileRebuild.
   kRebuildFindFile = 52610,
   kRebuildOpenFile = 52620,
@@ -91,7 +96,6 @@ enum Statement : int {
   kExportReadForCompare = 56110,
   kExportCompareFile = 56130,
   kExportReadNotices = 56160,
-  kExportRemoveEmptyWorkFile = 56180,
   kExportLockTemporary = 56190,
   kExportEmptyTemporary = 56200,
   kExportCheckTemporary = 56210,

@@ -282,14 +282,29 @@ TEST(CustavenHeader, ANewCaptureWritesTheFillerOfTwentyAsterisksAndKeptZerosShow
   EXPECT_EQ(record.substr(48, 36), std::string(20, '*') + Spaces(16));
 }
 
-TEST(CustavenStartUp, AnEmptyWorkFileIsRemovedAndOnlyANewCaptureIsAllowed) {
+// The empty work file is kept while CUSTAVEN runs (it is the lock that keeps
+// a second CUSTAVEN out) and removed when it goes back to the launcher.
+TEST(CustavenStartUp, AnEmptyWorkFileIsKeptWhileItRunsAndOnlyANewCaptureIsAllowed) {
   ProgramRun run = Custaven();
   run.Put(Place::kCurrentDirectory, "BAJA.RAN", "");
   const std::vector<Sight> sights = run.Run({Keys(""), Keys("1\r12\rS\r")});
   ASSERT_EQ(sights.size(), 2u) << run.endText;
-  EXPECT_EQ(sights[0].files[0], std::nullopt);
+  EXPECT_EQ(sights[0].files[0], std::optional<std::string>("")) << "kept, locked, while the program runs";
   EXPECT_SHOWN(sights[1], 20, 28, "No existe informacion anterior.") << sights[1].dump;
   EXPECT_SHOWN(sights[1], 21, 28, "Debe seleccionar OPCION (11) o (19)");
+}
+
+TEST(CustavenStartUp, GoingBackToTheLauncherLeavesNoEmptyWorkFileAndKeepsACapture) {
+  ProgramRun empty = Custaven();
+  empty.Run({Keys("9\r")});
+  EXPECT_EQ(empty.started, "VELTRAM") << empty.endText;
+  EXPECT_FALSE(empty.Vm().files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
+
+  ProgramRun captured = Custaven();
+  captured.Put(Place::kCurrentDirectory, "BAJA.RAN", WorkFile({}));
+  captured.Run({Keys("9\r")});
+  EXPECT_EQ(captured.started, "VELTRAM") << captured.endText;
+  EXPECT_EQ(captured.Vm().files.Contents(Place::kCurrentDirectory, "BAJA.RAN"), WorkFile({}));
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST_F(CustavenDay, RunsToTheLauncherBackAtTheMainMenuAfterEveryOption) {
   }
 }
 
-TEST_F(CustavenDay, StartUpLeavesNoEmptyWorkFileAndTheCaptureMakesItAgain) {
-  EXPECT_EQ(After(kStartUp).files[kWorkFile], std::nullopt);
+TEST_F(CustavenDay, StartUpKeepsTheEmptyWorkFileItHoldsAndTheCaptureFillsIt) {
+  EXPECT_EQ(After(kStartUp).files[kWorkFile], std::optional<std::string>(""));
   EXPECT_EQ(After(kStartUp).files[kDisketteFile], std::nullopt);
   ASSERT_EQ(HeaderRecord(3).size(), 157u);
   for (const Notice* n : {&kMartinez, &kGomez, &kRuiz, &kRuizCorrected}) ASSERT_EQ(n->Record().size(), 157u);

@@ -134,14 +134,15 @@ TEST(CustavenDisketteFile, AnswerNWritesNothingAndLeavesOnlyTheLockOpen) {
   EXPECT_EQ(sights[0].openFiles, 1u);
 }
 
-TEST(CustavenDisketteFile, WithoutAHeaderNothingIsWrittenAndNoEmptyWorkFileIsLeft) {
+// The empty work file stays (the lock of the run) until CUSTAVEN leaves.
+TEST(CustavenDisketteFile, WithoutAHeaderNothingIsWritten) {
   ProgramRun run = Custaven();
   const std::vector<Sight> sights = run.Run({Keys("2\r"), Keys("x")});
   ASSERT_EQ(sights.size(), 2u) << run.endText;
   const Sight& message = sights[0];
   EXPECT_SHOWN(message, 11, 13, " NO EXISTE INFORMACION CAPTURADA DE BAJAS DE ASEGURADOS ") << message.dump;
   EXPECT_SHOWN(message, 15, 13, " Oprima cualquier tecla para regresar al MENU PRINCIPAL ");
-  EXPECT_EQ(message.files[kWorkFile], std::nullopt);
+  EXPECT_EQ(message.files[kWorkFile], std::optional<std::string>(""));
   EXPECT_EQ(message.files[kDisketteFile], std::nullopt);
   EXPECT_SHOWN(sights[1], 20, 22, "SELECCIONE LA OPCION DESEADA (n) : ( )");
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/test_text.h"
-#include "tests/peldrano_clerk.h"
+#include "tests/custaven_clerk.h"
 #include "tests/pty_terminal.h"
 
 namespace harness {
@@ -16,48 +16,6 @@ namespace {
 
 using platform::Pad;
 using platform::Spaces;
-
-// One termination notice as typed; the date comes from the common date.
-struct TypedTermination {
-  std::string socialSecurity, checkDigit, paternal, maternal, given, cause, workerKey;
-};
-
-// CUSTAVEN's own steps on top of the clerk's menus.
-class TerminationClerk : public Clerk {
- public:
-  using Clerk::Clerk;
-
-  bool VeltramStartsCustaven() {
-    return Sees(20, 22, "5) SALIDA DEL SISTEMA") && Enter(14, 50, "4") &&
-           Sees(1, 6, "BAJA") && Sees(1, 27, "AVISOS DE BAJA DEL ASEGURADO") && AtMainMenu();
-  }
-  // A new capture's header, confirmed, with 26011996 as every notice's date.
-  bool TypesHeaderWithCommonDate(const TypedEmployer& e) {
-    return Sees(4, 25, " DATOS GENERALES DE LA EMPRESA: ") && Enter(7, 41, e.registration) &&
-           Enter(8, 41, e.checkDigit) && Enter(9, 41, e.name) &&
-           Sees(17, 17, " Anote el numero de guia proporcionado por el ZEVO, <ENTER> ") &&
-           Enter(10, 41, e.guideKeys) && Sees(11, 14, "DATOS CORRECTOS ? [S/N] :[ ]") && Answer(11, 40, "S") &&
-           Sees(14, 15, "LA MISMA FECHA ? [S/N] :[ ]") && Answer(14, 40, "S") &&
-           Sees(17, 10, " Fecha de Baja del Asegurado en la forma (DDMMAAAA) Dia Mes Año ") &&
-           Enter(15, 41, "26011996") && Sees(16, 15, "FECHA CORRECTA ? (S/N) :[ ]") && Enter(16, 40, "S");
-  }
-  bool TypesNotice(const TypedTermination& n) {
-    return Sees(10, 43, ":[ 26011996 ]") && Sees(4, 43, ":[ ░░░░░░░░░░ ]") && Enter(4, 46, n.socialSecurity) &&
-           Sees(5, 43, ":[ ░ ]") && Enter(5, 46, n.checkDigit) && Enter(6, 46, n.paternal) &&
-           Enter(7, 46, n.maternal) && Enter(8, 46, n.given) &&
-           Sees(18, 3, "CAUSAS:  (1) Termino de Contrato") && Enter(9, 46, n.cause) &&
-           Sees(18, 17, "Anotar la clave correspondiente al trabajador") && Enter(11, 46, n.workerKey) &&
-           Sees(16, 19, "DATOS CORRECTOS ? [S/N] :[ ]") && Answer(16, 45, "S");
-  }
-  bool LeavesNotices() { return Sees(4, 43, ":[ ░░░░░░░░░░ ]") && Enter(4, 46, "0") && AtCaptureMenu(); }
-  bool DeletesNotice(std::string_view number, std::string_view socialSecurity) {
-    return CaptureMenu("14") && Sees(3, 25, "( 14 ).-   ELIMINACION DE REGISTROS") && Enter(4, 67, number) &&
-           Sees(6, 43, ": (" + std::string(socialSecurity) + ")") &&
-           Sees(16, 19, "ELIMINAS ESTE REGISTRO ? (S/N) : ( )") && Enter(16, 53, "S") &&
-           Sees(4, 10, "ANOTAR EL NUMERO DE REGISTRO A ELIMINAR (de 1 a") && Enter(4, 67, "9999") &&
-           AtCaptureMenu();
-  }
-};
 
 const TypedEmployer kEmployer{};  // 1234567890-3, CONSTRUCTORA PE&A, S.A., 12-405
 const TypedTermination kGomez{"1234567890", "3", "gomez", "muñoz", "juan", "1", "emp-001"};
@@ -103,7 +61,7 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment({{"LPT1", folder.File("listado.prn")}}));
   TerminationClerk clerk(t);
   ASSERT_TRUE(clerk.VeltramStartsCustaven());
-  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN"))) << "no empty work file is left at start-up";
+  EXPECT_EQ(FileBytes(folder.File("BAJA.RAN")), "") << "the empty work file is the run's lock";
   ASSERT_TRUE(clerk.MainMenu("1") && clerk.CaptureMenu("11") && clerk.TypesHeaderWithCommonDate(kEmployer));
   for (const TypedTermination* n : {&kGomez, &kLopez, &kRuiz}) ASSERT_TRUE(clerk.TypesNotice(*n));
   ASSERT_TRUE(clerk.LeavesNotices());
@@ -111,6 +69,7 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   const std::string marked = FileBytes(folder.File("BAJA.RAN"));
   ASSERT_EQ(marked.size(), 4u * 157);
   EXPECT_EQ(marked.substr(2 * 157, 157), Spaces(157)) << "every field of notice 2 blanked";
+  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJANVO.RAN"))) << "the deletion's copy goes once it is done";
   ASSERT_TRUE(clerk.CaptureMenu("19"));
 
   ASSERT_TRUE(clerk.MainMenu("2"));
@@ -143,15 +102,36 @@ TEST(CustavenRun, CapturesWritesTheDisketteFileAndListsItFromTheLauncher) {
   EXPECT_TRUE(clerk.Sees(20, 22, "5) SALIDA DEL SISTEMA"));
 }
 
-// The work file that start-up removed and the capture made again is held as
-// firmly as one that was there: a second CUSTAVEN in the folder goes back to
-// the launcher without touching it, and the first goes on.
-TEST(CustavenRun, ASecondCustavenIsSentBackFromTheWorkFileTheCaptureMadeAgain) {
+// A CUSTAVEN with nothing captured holds its empty work file: a second one in
+// the folder is told at its start-up, and the first leaves no empty file behind.
+TEST(CustavenRun, ASecondCustavenIsToldAtStartUpWhileTheFirstHasNothingCaptured) {
   DemoFolder folder;
   PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
   TerminationClerk first(t);
   ASSERT_TRUE(first.VeltramStartsCustaven());
-  ASSERT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN")));
+
+  PtyTerminal second(ProgramPath("custaven"), folder.path(), StandardEnvironment());
+  ASSERT_TRUE(second.WaitFor([&] { return second.Text(11, 1).find("EN USO") != std::string::npos; }))
+      << second.Dump();
+  second.Type(kEnter);
+  ASSERT_TRUE(second.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << "back at VELTRAM" << second.Dump();
+  second.TypeText("5");
+  second.Type(kEnter);
+  EXPECT_TRUE(second.WaitForExit());
+
+  ASSERT_TRUE(first.MainMenu("9"));
+  ASSERT_TRUE(first.Sees(20, 22, "5) SALIDA DEL SISTEMA"));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("BAJA.RAN"))) << "no empty work file is left behind";
+}
+
+// The work file in the middle of a capture is held as firmly: a second
+// CUSTAVEN in the folder goes back to the launcher without touching it, and
+// the first goes on.
+TEST(CustavenRun, ASecondCustavenIsSentBackFromTheWorkFileOfACapture) {
+  DemoFolder folder;
+  PtyTerminal t(ProgramPath("veltram"), folder.path(), StandardEnvironment());
+  TerminationClerk first(t);
+  ASSERT_TRUE(first.VeltramStartsCustaven());
   ASSERT_TRUE(first.MainMenu("1") && first.CaptureMenu("11") && first.TypesHeaderWithCommonDate(kEmployer));
   ASSERT_TRUE(first.TypesNotice(kGomez));
   ASSERT_TRUE(first.Sees(4, 43, ":[ ░░░░░░░░░░ ]")) << "the first one is in the middle of a capture";

@@ -12,6 +12,8 @@
 
 #include "core/diskette_file.h"
 #include "core/notice_lines.h"
+#include "core/printing.h"
+#include "platform/file_reason.h"
 #include "platform/linux/files.h"
 #include "platform/linux/test_folder.h"
 #include "platform/virtual/virtual_machine.h"
@@ -312,6 +314,144 @@ TEST(DisketteFileOnDisk, AnExportWhoseFileWasReplacedWritesItsOwnAgain) {
   EXPECT_EQ(asked[1], "EL DRIVE A ESTA EN USO PO");
   EXPECT_EQ(run.Diskette(), RealRun::Expected());
   EXPECT_EQ(Read(folder.Sub("A/OTRO.DAT")), "THE OTHER EMPLOYER");
+}
+
+// A second name (a hard link) under the temporary name on drive A, or under
+// the rebuild name in the work folder, is refused until the operator removes
+// it; the file under its other name is never written.
+TEST(DisketteFileOnDisk, AHardLinkUnderTheTemporaryOrTheRebuildNameIsRefusedAndItsOtherFileKept) {
+  static const struct {
+    const char* linked;  // under the scratch folder
+    const char* name;
+    platform::Place place;
+    bool askedAtOpen;  // the work file's opening looks for a rewrite to finish there
+  } cases[] = {
+      {"A/LINEAS.$$$", "LINEAS.$$$", platform::Place::kDriveA, false},
+      {"REBUILD.TST", "REBUILD.TST", platform::Place::kCurrentDirectory, true},
+  };
+  for (const auto& c : cases) {
+    platform::ScratchFolder folder;
+    fs::create_directories(folder.Sub("A"));
+    fs::create_directories(folder.Sub("elsewhere"));
+    RealRun::MakeWorkFile(folder.Path());
+    std::ofstream(folder.Sub("elsewhere/PAYROLL"), std::ios::binary) << "THE OTHER FILE";
+    fs::create_hard_link(folder.Sub("elsewhere/PAYROLL"), folder.Sub(c.linked));
+    RealRun run(folder.Path(), c.askedAtOpen ? Keys("x") + Keys("S\rS") + Keys("s") : Keys("S\rS") + Keys("x") + Keys("s"));
+    std::string row23, row24;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !row23.empty()) return;
+      row23 = run.vm.screen.Text(23, 1);
+      row24 = run.vm.screen.Text(24, 1);
+      fs::remove(folder.Sub(c.linked));
+    };
+    run.Go();
+    std::string expected = "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla";
+    std::string reason = platform::FileReason(c.place, run.files.FolderOf(c.place), c.name, platform::FileProblem::kSecondName);
+    expected.resize(80, ' ');
+    reason.resize(80, ' ');
+    EXPECT_EQ(row23, expected) << c.name << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(row24, reason) << c.name;
+    EXPECT_EQ(Read(folder.Sub("elsewhere/PAYROLL")), "THE OTHER FILE") << c.name;
+    EXPECT_EQ(run.Diskette(), RealRun::Expected()) << c.name;
+    EXPECT_LT(fs::file_size(folder.Sub("WORK.TST")), kWholeWorkFile) << c.name << ": rebuilt";
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << c.name;
+  }
+}
+
+// A folder under the diskette file's name is no file to write or to list: the
+// operator is told what it is, removes it, and the step goes on.
+TEST(DisketteFileOnDisk, AFolderUnderTheDisketteNameIsNamedAndRetriedOnceRemoved) {
+  static const struct {
+    const char* option;
+    platform::KeyScript keys;
+  } cases[] = {{"2", Keys("S\rS") + Keys("x") + Keys("s")}, {"3", Keys("s") + Keys("x") + Keys("y")}};
+  for (const auto& c : cases) {
+    platform::ScratchFolder folder;
+    fs::create_directories(folder.Sub("A/LINEAS.DAT"));
+    RealRun::MakeWorkFile(folder.Path());
+    RealRun run(folder.Path(), c.keys);
+    std::string row23, row24;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !row23.empty()) return;
+      row23 = run.vm.screen.Text(23, 1);
+      row24 = run.vm.screen.Text(24, 1);
+      fs::remove(folder.Sub("A/LINEAS.DAT"));
+    };
+    if (std::string(c.option) == "2") {
+      run.Go();
+      EXPECT_EQ(run.Diskette(), RealRun::Expected());
+    } else {
+      PrintingProcedure(run.session);
+      EXPECT_EQ(run.vm.printer.paper, "") << "nothing to list once it is gone";
+    }
+    std::string expected = "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla";
+    std::string reason = "DRIVE A (CARPETA " + folder.Sub("A") + "): LINEAS.DAT ES UNA CARPETA";
+    expected.resize(80, ' ');
+    reason.resize(80, ' ');
+    EXPECT_EQ(row23, expected) << "option " << c.option << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(row24, reason) << "option " << c.option;
+    EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << "option " << c.option;
+  }
+}
+
+// Each fault of drive A the operator can mend is named on row 24 under the
+// request: which folder plays drive A and what is wrong with it.
+TEST(DisketteFileOnDisk, EachDriveAFaultNamesTheFolderAndWhatIsWrongOnRow24) {
+  static const struct {
+    const char* what;
+    std::string row23;
+    std::string problem;  // after the folder
+  } cases[] = {
+      {"missing", "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar", "NO EXISTE"},
+      {"read-only", "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar", "ES DE SOLO LECTURA"},
+      {"full", "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar", "NO HAY ESPACIO PARA EL ARCHIVO"},
+      {"in use", "EL DRIVE A ESTA EN USO POR OTRO PROGRAMA. Oprima cualquier tecla para continuar",
+       "LINEAS.$$$ LO USA OTRO PROGRAMA"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.what;
+    platform::ScratchFolder folder;
+    RealRun::MakeWorkFile(folder.Path());
+    platform::LinuxFiles other(folder.Sub("other"), folder.Sub("A"));
+    int theirs = -1;
+    std::function<void()> mend;
+    if (what == "missing") {
+      mend = [&] { fs::create_directories(folder.Sub("A")); };
+    } else if (what == "read-only") {
+      if (::geteuid() != 0 || !folder.MakeReadOnly("A")) continue;  // taken off again by root alone
+      mend = [&] { ::mount(nullptr, folder.Sub("A").c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr); };
+    } else if (what == "full") {
+      if (!folder.MountSmall("A", 256 * 1024)) continue;
+      std::ofstream(folder.Sub("A/FILLER"), std::ios::binary) << std::string(200 * 1024, 'x');
+      mend = [&] { fs::remove(folder.Sub("A/FILLER")); };
+    } else {
+      fs::create_directories(folder.Sub("A"));
+      ASSERT_EQ(other.Open(platform::Place::kDriveA, "LINEAS.$$$", platform::OpenMode::kReadWriteCreate, theirs), 0);
+      ASSERT_EQ(other.Lock(theirs), 0);
+      mend = [&] {
+        fs::remove(folder.Sub("A/LINEAS.$$$"));
+        other.Close(theirs);
+      };
+    }
+    RealRun run(folder.Path(), Keys("S\rS") + Keys("x") + Keys("s"));
+    std::string row23, row24;
+    run.keys.fix = [&] {
+      if (!Asked(run) || !row23.empty()) return;
+      row23 = run.vm.screen.Text(23, 1);
+      row24 = run.vm.screen.Text(24, 1);
+      mend();
+    };
+    run.Go();
+    row23.resize(80, ' ');
+    std::string expected = c.row23, reason = "DRIVE A (CARPETA " + folder.Sub("A") + "): " + c.problem;
+    ASSERT_LE(reason.size(), 80u) << "the whole folder fits";
+    expected.resize(80, ' ');
+    reason.resize(80, ' ');
+    EXPECT_EQ(row23, expected) << what << "\n" << run.vm.screen.Dump();
+    EXPECT_EQ(row24, reason) << what;
+    EXPECT_EQ(run.vm.screen.Text(24, 1), std::string(80, ' ')) << what << ": the reason goes with the request";
+    EXPECT_EQ(run.Diskette(), RealRun::Expected()) << what;
+  }
 }
 
 TEST(DisketteFileOnDisk, AWriteProtectedDriveIsRetriedOnceTheProtectionIsOff) {

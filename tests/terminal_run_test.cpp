@@ -194,7 +194,10 @@ TEST(TerminalRun, HaltedProgramIgnoresKeysUntilCtrlC) {
   DemoFolder folder;
   std::filesystem::create_directory(folder.File("MOV.REI"));  // a work file that cannot be opened
   PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment());
-  // The error line asks for a key, then the termination screen stays.
+  // The folder is refused three times, each time after a key; the fourth
+  // refusal asks for a key on its error line, then the termination screen stays.
+  ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("ARCHIVO RECHAZADO") != std::string::npos; })) << t.Dump();
+  t.Type("xxx");
   ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("TERMINACION ANORMAL") != std::string::npos; })) << t.Dump();
   t.Type(kEnter);
   ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("Linea del Error") != std::string::npos; })) << t.Dump();

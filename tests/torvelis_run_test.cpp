@@ -12,22 +12,11 @@
 #include <vector>
 
 #include "salary/test_expected_listing.h"
-#include "tests/notice_clerk.h"
 #include "tests/pty_terminal.h"
+#include "tests/torvelis_clerk.h"
 
 namespace harness {
 namespace {
-
-NoticeDesk TorvelisDesk() {
-  const std::string name = ":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]";
-  return {.launcherOption = "2",
-          .fields = {{4, ":[ ░░░░░░░░░░ ]"}, {5, ":[ ░ ]"}, {6, ":[ ░░░░░░░░░░░░░░░░░░ ]"}, {7, name}, {8, name},
-                     {9, name}, {10, ":[            ]"}, {11, ":[ ░░░░.░░ ]"}, {12, ":[ ░ ]"}, {13, ":[ ░ ]"},
-                     {14, ":[ ░ ]"}, {15, ":[          ]"}},
-          .confirmationRow = 17,
-          .deletionSubtitleColumn = 25,
-          .deletionSubtitle = "( 14 ).-  ELIMINACION DE REGISTROS"};
-}
 
 // Number, check digit, population key, the three names, worker key, salary
 // keys, worker type, salary type, reduced week, movement date.

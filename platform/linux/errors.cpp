@@ -32,8 +32,9 @@ int DeviceCode(int errorNumber, Place place, bool placePresent) {
     case ENFILE:
       return kTooManyFiles;
     case ENAMETOOLONG:
-    case EISDIR:
       return kBadFileName;
+    case EISDIR:
+      return kNotARegularFile;
     case ELOOP:
       return kNotAPlainFile;
     default:

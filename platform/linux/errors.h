@@ -11,12 +11,15 @@
 //   ENOENT of a file whose directory is there                53  file not found
 //   ENOENT or ENOTDIR of the current directory itself        76  path not found
 //   EMFILE, ENFILE                                           67  too many files
-//   ENAMETOOLONG, EISDIR (and refused names)                 64  bad file name
+//   ENAMETOOLONG (and refused names)                         64  bad file name
+//   EISDIR (a folder under a fixed file name)                74  not a regular file
 //   EIO, ENODEV, ENXIO, ENOMEDIUM on the current directory   57  device I/O error
 //   ELOOP (a fixed name that is a symbolic link)             75  not a plain file
+//   (files.cpp: a file with a second name                    73  second name;
+//    a FIFO, device or socket under a fixed name            74  not a regular file)
 //   anything else                                            99  unexpected error
 //
-// 70, 71 and 75 are the ones the operator is asked to fix; the others end the
+// 70, 71 and 73 to 75 are the ones the operator is asked to fix; the others end the
 // run. 90 (a lock held by another program) comes from Lock alone: an EAGAIN of
 // any other call says nothing about another program and is 99.
 //

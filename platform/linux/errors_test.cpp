@@ -26,7 +26,7 @@ TEST(DeviceCode, GivesTheOperatorTheFixableCodesAndEveryOtherFailureItsOwn) {
       {ENOSPC, kA, true, 61},    {EDQUOT, kHere, true, 61}, {EFBIG, kHere, true, 61},
       {ENOENT, kA, true, 53},    {ENOENT, kHere, true, 53}, {ENOENT, kHere, false, 76}, {ENOTDIR, kHere, true, 76},
       {EMFILE, kHere, true, 67}, {ENFILE, kA, true, 67},
-      {ENAMETOOLONG, kA, true, 64}, {EISDIR, kHere, true, 64},
+      {ENAMETOOLONG, kA, true, 64}, {EISDIR, kHere, true, 74},
       {EAGAIN, kHere, true, 99},  // only a refused lock is "taken by another program"
       {ELOOP, kHere, true, 75},  {ELOOP, kA, true, 75},
       {EINVAL, kHere, true, 99}, {EBADF, kA, true, 99},

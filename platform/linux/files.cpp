@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/device_codes.h"
+#include "platform/file_reason.h"
 #include "platform/linux/errors.h"
 
 namespace platform {
@@ -41,11 +43,18 @@ int OpenNoFollow(const std::string& path, int flags) {
   return fd;
 }
 
+// What OpenPlain refuses besides what open(2) refuses: errno values are
+// positive, so these never meet one.
+constexpr int kRefusedSecondName = -1;  // a plain file that has another name too
+constexpr int kRefusedNotRegular = -2;  // a folder, FIFO, device or socket
+
 // Every name the programs open is a fixed one in its folder, so a symbolic
 // link there is never followed: the open fails with ELOOP. A name that is not
 // there is made with O_EXCL, which refuses whatever appeared meanwhile
 // (a dangling link included) and then opens it as it is, under the same rule.
 // O_NONBLOCK keeps a FIFO planted under the name from stopping the program.
+// A hard link is a plain file, but writing it would overwrite the file under
+// its other name, wherever that is: a file with more than one name is refused.
 int OpenPlain(const std::string& path, OpenMode mode, int& fd) {
   const int flags = AccessFlags(mode) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   for (;;) {
@@ -59,8 +68,12 @@ int OpenPlain(const std::string& path, OpenMode mode, int& fd) {
   int error = 0;
   if (::fstat(fd, &info) != 0) {
     error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
   } else if (!S_ISREG(info.st_mode)) {
-    error = ELOOP;  // a device, a FIFO or a socket: as foreign as a link
+    error = kRefusedNotRegular;
+  } else if (info.st_nlink > 1) {
+    error = kRefusedSecondName;
   } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     error = errno;
   } else if (mode == OpenMode::kCreateTruncate) {
@@ -77,6 +90,48 @@ int OpenPlain(const std::string& path, OpenMode mode, int& fd) {
   return error;
 }
 
+// What row 24 says of an errno, when the operator can do something about it.
+std::optional<FileProblem> ProblemOf(int errorNumber, bool placePresent) {
+  if (!placePresent) return FileProblem::kFolderMissing;
+  switch (errorNumber) {
+    case EROFS:
+      return FileProblem::kReadOnly;
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+      return FileProblem::kNoPermission;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileProblem::kFull;
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+      return FileProblem::kNotResponding;
+    case ENOENT:
+      return FileProblem::kFileMissing;
+    case ELOOP:
+      return FileProblem::kSymbolicLink;
+    case EISDIR:
+      return FileProblem::kFolderInTheWay;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The folder as the operator finds it: a relative one under the folder the
+// program started in.
+std::string Shown(const std::string& folder) {
+  if (!folder.empty() && folder[0] == '/') return folder;
+  char here[4096];
+  if (::getcwd(here, sizeof here) == nullptr) return folder == "." ? folder : "./" + folder;
+  if (folder == ".") return here;
+  std::string shown = here;
+  if (shown != "/") shown += "/";
+  return shown + (folder.starts_with("./") ? folder.substr(2) : folder);
+}
+
 std::string DriveAFromEnvironment() {
   const char* value = std::getenv("DRIVE_A");
   return value != nullptr && *value != '\0' ? value : "A";
@@ -87,7 +142,10 @@ std::string DriveAFromEnvironment() {
 LinuxFiles::LinuxFiles() : LinuxFiles(".", DriveAFromEnvironment()) {}
 
 LinuxFiles::LinuxFiles(std::string currentDirectory, std::string driveA)
-    : currentDirectory_(std::move(currentDirectory)), driveA_(std::move(driveA)) {}
+    : currentDirectory_(std::move(currentDirectory)),
+      driveA_(std::move(driveA)),
+      shownCurrentDirectory_(Shown(currentDirectory_)),
+      shownDriveA_(Shown(driveA_)) {}
 
 LinuxFiles::~LinuxFiles() { CloseAll(); }
 
@@ -95,8 +153,26 @@ const std::string& LinuxFiles::Directory(Place place) const {
   return place == Place::kDriveA ? driveA_ : currentDirectory_;
 }
 
-int LinuxFiles::Failure(int errorNumber, Place place) const {
-  return DeviceCode(errorNumber, place, IsDirectory(Directory(place)));
+std::string LinuxFiles::FolderOf(Place place) const {
+  return place == Place::kDriveA ? shownDriveA_ : shownCurrentDirectory_;
+}
+
+int LinuxFiles::InUse(const OpenFile& file) {
+  reason_ = FileReason(file.place, FolderOf(file.place), file.name, FileProblem::kInUse);
+  return kFileInUse;
+}
+
+int LinuxFiles::Failure(int errorNumber, Place place, std::string_view name) {
+  bool present = IsDirectory(Directory(place));
+  if (errorNumber == kRefusedSecondName || errorNumber == kRefusedNotRegular) {
+    bool second = errorNumber == kRefusedSecondName;
+    reason_ = FileReason(place, FolderOf(place), name, second ? FileProblem::kSecondName : FileProblem::kNotAFile);
+    return second ? kSecondName : kNotARegularFile;
+  }
+  int code = DeviceCode(errorNumber, place, present);
+  std::optional<FileProblem> problem = ProblemOf(errorNumber, present);
+  reason_ = problem ? FileReason(place, FolderOf(place), name, *problem) : std::string();
+  return code;
 }
 
 int LinuxFiles::PathOf(Place place, std::string_view name, std::string& path) const {
@@ -113,23 +189,25 @@ LinuxFiles::OpenFile* LinuxFiles::Find(int handle) {
 }
 
 int LinuxFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
+  reason_.clear();
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
   int fd = -1;
-  if (int error = OpenPlain(path, mode, fd)) return Failure(error, place);
+  if (int error = OpenPlain(path, mode, fd)) return Failure(error, place, name);
   handle = nextHandle_++;
-  open_[handle] = {fd, place, std::move(path)};
+  open_[handle] = {fd, place, std::string(name), std::move(path)};
   return kOk;
 }
 
 int LinuxFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) {
+  reason_.clear();
   got = 0;
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   while (got < out.size()) {
     ssize_t n = ::pread(file->fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + static_cast<int64_t>(got)));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Failure(errno, file->place);
+    if (n < 0) return Failure(errno, file->place, file->name);
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
@@ -137,6 +215,7 @@ int LinuxFiles::ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_
 }
 
 int LinuxFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> bytes) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   size_t done = 0;
@@ -144,40 +223,43 @@ int LinuxFiles::WriteAt(int handle, int64_t offset, std::span<const uint8_t> byt
     ssize_t n = ::pwrite(file->fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (n < 0 && errno == EINTR) continue;
     // A regular file that takes no byte without an error has no room left.
-    if (n == 0) return Failure(ENOSPC, file->place);
-    if (n < 0) return Failure(errno, file->place);
+    if (n == 0) return Failure(ENOSPC, file->place, file->name);
+    if (n < 0) return Failure(errno, file->place, file->name);
     done += static_cast<size_t>(n);
   }
   return kOk;
 }
 
 int LinuxFiles::Length(int handle, int64_t& length) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   struct stat info {};
-  if (::fstat(file->fd, &info) != 0) return Failure(errno, file->place);
+  if (::fstat(file->fd, &info) != 0) return Failure(errno, file->place, file->name);
   length = info.st_size;
   return kOk;
 }
 
 int LinuxFiles::Truncate(int handle, int64_t length) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   int result;
   do {
     result = ::ftruncate(file->fd, static_cast<off_t>(length));
   } while (result != 0 && errno == EINTR);
-  return result == 0 ? kOk : Failure(errno, file->place);
+  return result == 0 ? kOk : Failure(errno, file->place, file->name);
 }
 
 int LinuxFiles::Sync(int handle) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   int result;
   do {
     result = ::fdatasync(file->fd);
   } while (result != 0 && errno == EINTR);
-  if (result != 0) return Failure(errno, file->place);
+  if (result != 0) return Failure(errno, file->place, file->name);
   // The pages just flushed are clean: dropping them makes the next read of a
   // diskette file come from the stick, so a read-back checks what it holds.
   if (file->place == Place::kDriveA) ::posix_fadvise(file->fd, 0, 0, POSIX_FADV_DONTNEED);
@@ -185,6 +267,7 @@ int LinuxFiles::Sync(int handle) {
 }
 
 int LinuxFiles::Lock(int handle) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   int result;
@@ -192,25 +275,27 @@ int LinuxFiles::Lock(int handle) {
     result = ::flock(file->fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   // Only here does EWOULDBLOCK mean that another program holds the file.
-  if (result != 0) return errno == EWOULDBLOCK ? kFileInUse : Failure(errno, file->place);
+  if (result != 0) return errno == EWOULDBLOCK ? InUse(*file) : Failure(errno, file->place, file->name);
   struct stat held {}, named {};
-  if (::fstat(file->fd, &held) != 0) return Failure(errno, file->place);
+  if (::fstat(file->fd, &held) != 0) return Failure(errno, file->place, file->name);
   if (::lstat(file->path.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
     ::flock(file->fd, LOCK_UN);
-    return kFileInUse;
+    return InUse(*file);
   }
   return kOk;
 }
 
 int LinuxFiles::Close(int handle) {
+  reason_.clear();
   OpenFile* file = Find(handle);
   if (file == nullptr) return kDeviceIoError;
   // The descriptor is gone whatever close says, so it is never retried.
   int result = ::close(file->fd);
   int error = errno;
   Place place = file->place;
+  std::string name = std::move(file->name);
   open_.erase(handle);
-  return result == 0 || error == EINTR ? kOk : Failure(error, place);
+  return result == 0 || error == EINTR ? kOk : Failure(error, place, name);
 }
 
 void LinuxFiles::CloseAll() {
@@ -219,6 +304,7 @@ void LinuxFiles::CloseAll() {
 }
 
 int LinuxFiles::Exists(Place place, std::string_view name, bool& exists) {
+  reason_.clear();
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
   // A link counts as there (the open that follows refuses it), dangling or not.
@@ -227,38 +313,45 @@ int LinuxFiles::Exists(Place place, std::string_view name, bool& exists) {
     exists = true;
     return kOk;
   }
-  int code = Failure(errno, place);
+  int code = Failure(errno, place, name);
   if (code != kFileNotFound) return code;
+  reason_.clear();
   exists = false;
   return kOk;
 }
 
 int LinuxFiles::Remove(Place place, std::string_view name) {
+  reason_.clear();
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
-  return ::unlink(path.c_str()) == 0 ? kOk : Failure(errno, place);
+  return ::unlink(path.c_str()) == 0 ? kOk : Failure(errno, place, name);
 }
 
 int LinuxFiles::Rename(Place place, std::string_view from, std::string_view to) {
+  reason_.clear();
   std::string fromPath, toPath;
   if (int code = PathOf(place, from, fromPath)) return code;
   if (int code = PathOf(place, to, toPath)) return code;
-  return ::rename(fromPath.c_str(), toPath.c_str()) == 0 ? kOk : Failure(errno, place);
+  if (::rename(fromPath.c_str(), toPath.c_str()) == 0) return kOk;
+  // A folder in the way is the target's; anything else is the file's own.
+  int error = errno;
+  return Failure(error, place, error == EISDIR ? to : from);
 }
 
 int LinuxFiles::SyncDirectory(Place place) {
+  reason_.clear();
   int fd;
   do {
     fd = ::open(Directory(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Failure(errno, place);
+  if (fd < 0) return Failure(errno, place, "");
   int result;
   do {
     result = ::fsync(fd);
   } while (result != 0 && errno == EINTR);
   int error = errno;
   ::close(fd);
-  return result == 0 ? kOk : Failure(error, place);
+  return result == 0 ? kOk : Failure(error, place, "");
 }
 
 }  // namespace platform

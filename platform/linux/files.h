@@ -25,9 +25,10 @@ class LinuxFiles : public Files {
   LinuxFiles& operator=(const LinuxFiles&) = delete;
 
   // A name holding "/" or ".." is refused with kBadFileName: a name never leaves
-  // its place. A name that is a symbolic link (dangling or not), a FIFO or a
-  // device is refused with kNotAPlainFile and nothing behind it is touched; a
-  // new file is created exclusively.
+  // its place. A name that is a symbolic link (dangling or not) is refused with
+  // kNotAPlainFile, a file with a second name (a hard link) with kSecondName, a
+  // folder, FIFO, device or socket with kNotARegularFile; nothing behind them
+  // is touched. A new file is created exclusively.
   int Open(Place place, std::string_view name, OpenMode mode, int& handle) override;
   // Reads until out is full or the file ends; EINTR is retried.
   int ReadAt(int handle, int64_t offset, std::span<uint8_t> out, size_t& got) override;
@@ -51,6 +52,11 @@ class LinuxFiles : public Files {
   int Remove(Place place, std::string_view name) override;
   int Rename(Place place, std::string_view from, std::string_view to) override;
   int SyncDirectory(Place place) override;
+  // The folder and the problem of the last call that returned a code, for the
+  // codes an operator can mend (and a missing file); empty otherwise.
+  std::string FailureReason() const override { return reason_; }
+  // Absolute where the folder the program started in is known.
+  std::string FolderOf(Place place) const override;
 
   const std::string& Directory(Place place) const;
 
@@ -58,15 +64,21 @@ class LinuxFiles : public Files {
   struct OpenFile {
     int fd = -1;
     Place place = Place::kCurrentDirectory;
+    std::string name;
     std::string path;
   };
-  // The code of the errno just seen on a file of `place`.
-  int Failure(int errorNumber, Place place) const;
+  // The code of the errno just seen on `name` in `place` (or of a refusal of
+  // the open), keeping its reason.
+  int Failure(int errorNumber, Place place, std::string_view name);
+  int InUse(const OpenFile& file);
   int PathOf(Place place, std::string_view name, std::string& path) const;
   OpenFile* Find(int handle);
 
   std::string currentDirectory_;
   std::string driveA_;
+  std::string shownCurrentDirectory_;
+  std::string shownDriveA_;
+  std::string reason_;
   std::map<int, OpenFile> open_;
   int nextHandle_ = 1;
 };

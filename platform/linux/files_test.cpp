@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/device_codes.h"
+#include "platform/file_reason.h"
 #include "platform/linux/test_folder.h"
 
 namespace platform {
@@ -198,12 +199,51 @@ TEST(LinuxFiles, ASymbolicLinkUnderAFixedNameIsRefusedAndNothingBehindItIsTouche
   }
 }
 
+// A hard link is a plain file with a second name: writing it would truncate
+// and overwrite the file under its other name, wherever that is.
+TEST(LinuxFiles, AFileWithASecondNameIsRefusedAndItsOtherNameKeepsItsBytes) {
+  static const struct {
+    Place place;
+    const char* name;
+    OpenMode mode;
+  } cases[] = {
+      {Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate},
+      {Place::kCurrentDirectory, "REINVO.RAN", OpenMode::kReadWriteCreate},
+      {Place::kDriveA, "REINGRES.$$$", OpenMode::kReadWriteCreate},
+      {Place::kDriveA, "REINGRES", OpenMode::kCreateTruncate},
+      {Place::kDriveA, "REINGRES", OpenMode::kReadOnly},
+  };
+  for (const auto& c : cases) {
+    Folders f;
+    std::filesystem::create_directories(f.scratch.Sub("A"));
+    std::filesystem::create_directories(f.scratch.Sub("elsewhere"));
+    const std::string other = f.scratch.Sub("elsewhere/PAYROLL");
+    WriteWhole(other, "THE OTHER FILE");
+    const std::string named = (c.place == Place::kDriveA ? f.scratch.Sub("A/") : f.scratch.Path() + "/") + c.name;
+    ASSERT_EQ(::link(other.c_str(), named.c_str()), 0);
+    const std::string reason = FileReason(c.place, c.place == Place::kDriveA ? f.scratch.Sub("A") : f.scratch.Path(),
+                                          c.name, FileProblem::kSecondName);
+    int h = -1;
+    EXPECT_EQ(f.files.Open(c.place, c.name, c.mode, h), kSecondName) << c.name;
+    EXPECT_EQ(f.files.FailureReason(), reason) << c.name;
+    EXPECT_EQ(ReadWhole(other), "THE OTHER FILE") << c.name;
+
+    // Once the operator removes the second name, the file is the system's own.
+    ASSERT_EQ(::unlink(named.c_str()), 0);
+    if (c.mode == OpenMode::kReadOnly) WriteWhole(named, "MINE");
+    ASSERT_EQ(f.files.Open(c.place, c.name, c.mode, h), kOk) << c.name;
+    EXPECT_EQ(f.files.Close(h), kOk);
+    EXPECT_EQ(ReadWhole(other), "THE OTHER FILE") << c.name;
+  }
+}
+
 TEST(LinuxFiles, AFifoUnderAFixedNameIsRefusedWithoutWaitingForAWriter) {
   Folders f;
   ASSERT_EQ(::mkfifo(f.scratch.Sub("MOV.REI").c_str(), 0644), 0);
   int h = -1;
-  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kNotAPlainFile);
-  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, h), kNotAPlainFile);
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadWriteCreate, h), kNotARegularFile);
+  EXPECT_EQ(f.files.Open(Place::kCurrentDirectory, "MOV.REI", OpenMode::kReadOnly, h), kNotARegularFile);
+  EXPECT_EQ(f.files.FailureReason(), "CARPETA DE TRABAJO " + f.scratch.Path() + ": MOV.REI NO ES UN ARCHIVO COMUN");
 }
 
 TEST(LinuxFiles, ACurrentFolderDeletedUnderTheProgramIsAPathNotFound) {

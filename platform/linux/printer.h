@@ -60,7 +60,8 @@ class FilePrinter : public Printer {
 };
 
 // The sink for an LPT1 value: a file, a PDF, or a CUPS queue. jobTitle names
-// the jobs in a queue.
+// the jobs in a queue. The PDF and the queues are sinks of the printing
+// module (printer_sinks.h), loaded at their first job.
 std::unique_ptr<Printer> MakePrinterFor(std::string_view target, std::string_view jobTitle = "LISTADO");
 
 // The sink LPT1 names, or LPT1.PRN in the current directory; jobs in a queue

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -18,9 +21,11 @@
 namespace platform {
 namespace {
 
+constexpr int kProcessing = 4;
 constexpr int kStopped = 5;
 constexpr int kConnectMilliseconds = 10000;
-constexpr double kAnswerSeconds = 30.0;
+constexpr int kAnswerSeconds = 30;
+constexpr auto kJobPoll = std::chrono::milliseconds(200);
 constexpr size_t kChunk = kTransferBytes;
 
 std::string SpoolDirectory() {
@@ -35,17 +40,23 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { 
 
 int GiveUp(http_t*, void*) { return 0; }
 
-bool HasReason(const std::string& reasons, std::string_view keyword) {
+// Whether one of the comma-separated keywords passes `test`.
+template <class Test>
+bool AnyReason(const std::string& reasons, Test test) {
   size_t from = 0;
   while (from <= reasons.size()) {
     size_t comma = reasons.find(',', from);
     std::string_view word = std::string_view(reasons).substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    // "media-empty-error" and "media-empty-warning" are the same state.
-    if (word.starts_with(keyword)) return true;
+    if (test(word)) return true;
     if (comma == std::string::npos) break;
     from = comma + 1;
   }
   return false;
+}
+
+bool HasReason(const std::string& reasons, std::string_view keyword) {
+  // "media-empty-error" and "media-empty-warning" are the same state.
+  return AnyReason(reasons, [&](std::string_view word) { return word.starts_with(keyword); });
 }
 
 // The codes of failures met while talking to the server: one that cannot be
@@ -92,7 +103,16 @@ bool Connect(Server& server, const std::string& queue, std::string& words) {
   }
   // A server that stops answering half-way is a printer that times out, not
   // a program that hangs in front of the operator.
-  httpSetTimeout(server.http, kAnswerSeconds, GiveUp, nullptr);
+  httpSetTimeout(server.http, std::min(kAnswerSeconds, JobWaitSeconds()), GiveUp, nullptr);
+  // The destination lookup below makes requests of its own that do not keep
+  // to that time: a server that takes the connection and says nothing is
+  // found out first by one request that does.
+  ipp_t* answer = cupsDoRequest(server.http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+  if (answer == nullptr) {
+    words = cupsLastErrorString();
+    return false;
+  }
+  ippDelete(answer);
   server.dest = cupsGetNamedDest(server.http, queue.empty() ? nullptr : queue.c_str(), nullptr);
   if (server.dest == nullptr) {
     words = cupsLastErrorString();
@@ -144,6 +164,105 @@ bool ReadState(Server& server, QueueState& queue, std::string& words) {
   return true;
 }
 
+// What the server says of one job.
+struct JobState {
+  int state = IPP_JSTATE_PENDING;
+  std::string reasons;  // job-state-reasons
+  std::string message;  // job-state-message
+};
+
+bool ReadJob(Server& server, int job, JobState& state, std::string& words) {
+  const char* uri = cupsGetOption("printer-uri-supported", server.dest->num_options, server.dest->options);
+  static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-state-message"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri != nullptr ? uri : "");
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kWanted)), nullptr, kWanted);
+  ipp_t* response = cupsDoRequest(server.http, request, "/");
+  if (response == nullptr || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    words = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? "el trabajo ya no está en el servidor"
+                                                           : cupsLastErrorString();
+    ippDelete(response);
+    return false;
+  }
+  if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) state.state = ippGetInteger(a, 0);
+  state.reasons = Text(response, "job-state-reasons");
+  state.message = Text(response, "job-state-message");
+  ippDelete(response);
+  return true;
+}
+
+// The printer's words on a queue: its message, else its reasons.
+std::string QueueWords(const QueueState& queue) {
+  if (!queue.message.empty()) return queue.message;
+  if (!queue.reasons.empty() && queue.reasons != "none") return queue.reasons;
+  return queue.state == kStopped ? "cola detenida" : !queue.accepting ? "la cola no acepta trabajos" : "";
+}
+
+// Reasons by which a printer says it cannot be reached at all.
+bool Unreachable(const QueueState& queue) {
+  return HasReason(queue.reasons, "offline") || HasReason(queue.reasons, "shutdown") ||
+         HasReason(queue.reasons, "timed-out");
+}
+
+// The printer is taking a job: it is processing, connected to its device,
+// and no reason says it has stopped printing (a jam, an open door).
+bool DeviceTakesData(const QueueState& queue) {
+  return queue.state == kProcessing && !HasReason(queue.reasons, "connecting-to-device") &&
+         !AnyReason(queue.reasons, [](std::string_view word) { return word.ends_with("-error"); });
+}
+
+// The server has the job; it is printed once the printer has taken it whole.
+// While the printer takes data the wait goes on; while it cannot (its device
+// does not answer, the job is held or queued behind nothing) the wait has a
+// bound. A printer that says it cannot be reached ends the wait at once,
+// unless it said so before the job was sent (`unreachableBefore`): a reason
+// left over from an earlier job must not fail a printer switched on since.
+// A job that does not print is cancelled, so that the retry, which sends the
+// listing again, prints it once.
+int FollowJob(Server& server, int job, bool unreachableBefore, bool (*stopRequested)(), std::string& words) {
+  using Clock = std::chrono::steady_clock;
+  const auto bound = std::chrono::seconds(JobWaitSeconds());
+  auto deadline = Clock::now() + bound;
+  auto giveUp = [&](int code, std::string said) {
+    words = std::move(said);
+    cupsCancelDestJob(server.http, server.dest, job);
+    return code;
+  };
+  for (;;) {
+    // Ending, the program can no longer say what became of the job: as any
+    // job not reported printed, it is cancelled rather than left to come out
+    // later, unasked, beside the copy of the next run.
+    if (stopRequested != nullptr && stopRequested()) return giveUp(kDeviceTimeout, "el programa termina");
+    JobState state;
+    QueueState queue;
+    if (!ReadJob(server, job, state, words)) return giveUp(kDeviceTimeout, words);
+    if (state.state == IPP_JSTATE_COMPLETED) return kOk;
+    if (state.state == IPP_JSTATE_CANCELED || state.state == IPP_JSTATE_ABORTED) {
+      std::string what = state.state == IPP_JSTATE_CANCELED ? "trabajo cancelado" : "trabajo abortado";
+      words = what + (state.message.empty() ? std::string() : ": " + state.message);
+      return kDeviceFault;
+    }
+    // A queue removed under the job takes the job with it.
+    if (!ReadState(server, queue, words)) return giveUp(kDeviceTimeout, words);
+    if (int code = QueueCode(queue)) return giveUp(code, QueueWords(queue));
+    if (Unreachable(queue) && !unreachableBefore) return giveUp(kDeviceTimeout, QueueWords(queue));
+    if (DeviceTakesData(queue)) {
+      deadline = Clock::now() + bound;
+    } else if (Clock::now() >= deadline) {
+      std::string said = QueueWords(queue);
+      if (said.empty()) said = state.message.empty() ? state.reasons : state.message;
+      int code = HasReason(queue.reasons, "media-empty") || HasReason(queue.reasons, "media-needed") ? kOutOfPaper
+                                                                                                     : kDeviceTimeout;
+      return giveUp(code, "sin imprimir tras " + std::to_string(bound.count()) + " s" +
+                              (said.empty() ? std::string() : ": " + said));
+    }
+    std::this_thread::sleep_for(kJobPoll);
+  }
+}
+
 // The server's words, as a line the screen can show.
 std::string ScreenLine(std::string_view words) {
   std::string line = Cp437(words);
@@ -155,6 +274,17 @@ std::string ScreenLine(std::string_view words) {
 }
 
 }  // namespace
+
+int JobWaitSeconds() {
+  const char* value = std::getenv("LPT1_WAIT");
+  int seconds = 0;
+  if (value != nullptr) {
+    std::string_view text(value);
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size()) seconds = 0;
+  }
+  return seconds >= 1 && seconds <= kLongestJobWaitSeconds ? seconds : kJobWaitSeconds;
+}
 
 int QueueCode(const QueueState& queue) {
   if (!queue.found) return kDeviceTimeout;
@@ -168,8 +298,8 @@ int QueueCode(const QueueState& queue) {
 
 bool IsRawQueue(const QueueState& queue) { return queue.makeAndModel == "Local Raw Printer"; }
 
-CupsPrinter::CupsPrinter(std::string queue, bool raw, std::string title)
-    : queue_(std::move(queue)), raw_(raw), title_(std::move(title)) {}
+CupsPrinter::CupsPrinter(std::string queue, bool raw, std::string title, bool (*stopRequested)())
+    : queue_(std::move(queue)), raw_(raw), title_(std::move(title)), stopRequested_(stopRequested) {}
 
 CupsPrinter::~CupsPrinter() {
   if (spool_ >= 0) ::close(spool_);
@@ -201,14 +331,7 @@ int CupsPrinter::ReadQueue(QueueState& queue) {
     return kDeviceTimeout;
   }
   if (int code = QueueCode(queue)) {
-    if (!queue.message.empty()) {
-      words = queue.message;
-    } else if (!queue.reasons.empty() && queue.reasons != "none") {
-      words = queue.reasons;
-    } else {
-      words = queue.state == kStopped ? "cola detenida" : "la cola no acepta trabajos";
-    }
-    Fail(words);
+    Fail(QueueWords(queue));
     return code;
   }
   return kOk;
@@ -272,7 +395,7 @@ int CupsPrinter::EndJob() {
   if (length_ > 0) {
     QueueState queue;
     if (int code = ReadQueue(queue)) return code;
-    if (int code = Send(raw_ || IsRawQueue(queue))) return code;
+    if (int code = Send(raw_ || IsRawQueue(queue), Unreachable(queue))) return code;
   }
   ::close(spool_);
   spool_ = -1;
@@ -280,7 +403,7 @@ int CupsPrinter::EndJob() {
   return kOk;
 }
 
-int CupsPrinter::Send(bool raw) {
+int CupsPrinter::Send(bool raw, bool unreachableBefore) {
   std::string bytes;
   if (int code = ReadSpool(bytes)) return code;
   const char* format = CUPS_FORMAT_RAW;
@@ -325,6 +448,10 @@ int CupsPrinter::Send(bool raw) {
     // Half a listing must not come out of the printer; the retry sends it whole.
     cupsCancelDestJob(server.http, server.dest, job);
     return ServerCode(status);
+  }
+  if (int code = FollowJob(server, job, unreachableBefore, stopRequested_, words)) {
+    Fail(words);
+    return code;
   }
   return kOk;
 }

@@ -24,6 +24,13 @@ struct QueueState {
 // reasons say so; one that refuses jobs is at fault (25).
 int QueueCode(const QueueState& queue);
 
+// How long a job may wait without its printer taking it: LPT1_WAIT seconds
+// (1 to kLongestJobWaitSeconds), or kJobWaitSeconds. It also bounds how long
+// the server may take to answer one request (at most 30 s).
+inline constexpr int kJobWaitSeconds = 60;
+inline constexpr int kLongestJobWaitSeconds = 3600;
+int JobWaitSeconds();
+
 // A queue without a driver takes the printer's bytes as they are.
 bool IsRawQueue(const QueueState& queue);
 
@@ -35,12 +42,18 @@ bool IsRawQueue(const QueueState& queue);
 // the printer's language; the bytes meant for a 166-column printer would come
 // out as wrapped plain text), and a raw queue, or any queue when `raw` is set,
 // gets the exact bytes. A job the server does not take whole is cancelled, and
-// the retry sends it again. BeginJob reads the queue's state too, so that the
+// the retry sends it again. EndJob returns once the job is printed; a job the
+// printer does not take within the wait (JobWaitSeconds), or that a printer
+// which cannot be reached, a stopped or removed queue or someone else's
+// cancel ends, is a printer code with the server's words, the job cancelled. BeginJob reads the queue's state too, so that the
 // operator hears of a stopped printer before the listing rather than after it.
 class CupsPrinter : public Printer {
  public:
-  // queue: "" for the server's default queue. title: the job's name in the queue.
-  CupsPrinter(std::string queue, bool raw, std::string title);
+  // queue: "" for the server's default queue. title: the job's name in the
+  // queue. stopRequested, when given, is asked while a job is followed: once
+  // it says the program is to end, EndJob returns 24 at once, the job
+  // cancelled.
+  CupsPrinter(std::string queue, bool raw, std::string title, bool (*stopRequested)() = nullptr);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -54,13 +67,16 @@ class CupsPrinter : public Printer {
   int OpenSpool();
   // Fills in the queue's state, or returns the code with reason_ set.
   int ReadQueue(QueueState& queue);
-  int Send(bool raw);
+  // unreachableBefore: the queue said its printer could not be reached
+  // before the job was sent.
+  int Send(bool raw, bool unreachableBefore);
   int ReadSpool(std::string& bytes);
   void Fail(std::string_view words);
 
   std::string queue_;
   bool raw_;
   std::string title_;
+  bool (*stopRequested_)();
   int spool_ = -1;
   int64_t length_ = 0;
   std::string reason_;

@@ -4,12 +4,15 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -104,7 +108,39 @@ class PrivateCups {
           "[ $# -eq 0 ] && { echo 'direct nopaper \"Unknown\" \"No paper\"'; exit 0; }\n"
           "echo 'STATE: +media-empty-error' >&2\n"
           "exit 4\n");
-    for (const char* backend : {"capture", "nopaper"}) {
+    // A capture that takes its time, as a printer does: the job is done
+    // only once the bytes are on the device.
+    Write(folder_.Sub("bin/backend/slowcapture"),
+          "#!/bin/sh\n"
+          "[ $# -eq 0 ] && { echo 'direct slowcapture \"Unknown\" \"Slow file\"'; exit 0; }\n"
+          "out=\"${DEVICE_URI#slowcapture:}\"\n"
+          "sleep 1\n"
+          "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+    // A network printer on a TCP port, as CUPS's socket backend drives it: it
+    // tries to connect until the printer answers, with the reason
+    // connecting-to-device and a warning for the queue's message meanwhile.
+    Write(folder_.Sub("bin/backend/socket"),
+          "#!/bin/bash\n"
+          "[ $# -eq 0 ] && { echo 'network socket \"Unknown\" \"AppSocket\"'; exit 0; }\n"
+          "address=\"${DEVICE_URI#socket://}\"; host=\"${address%%:*}\"; port=\"${address##*:}\"\n"
+          "echo 'STATE: +connecting-to-device' >&2\n"
+          "until { exec 3<>\"/dev/tcp/$host/$port\"; } 2>/dev/null; do\n"
+          "  echo 'WARNING: The printer is unreachable at this time.' >&2\n"
+          "  sleep 1\n"
+          "done\n"
+          "echo 'STATE: -connecting-to-device' >&2\n"
+          "echo 'INFO: Connected to printer.' >&2\n"
+          "if [ -n \"$6\" ]; then cat \"$6\" >&3; else cat >&3; fi\n"
+          "exec 3>&-\n");
+    // A network printer that the backend finds switched off: the queue's
+    // reasons say it is offline while the backend keeps trying.
+    Write(folder_.Sub("bin/backend/offline"),
+          "#!/bin/sh\n"
+          "[ $# -eq 0 ] && { echo 'network offline \"Unknown\" \"Offline\"'; exit 0; }\n"
+          "echo 'STATE: +offline-report' >&2\n"
+          "echo 'WARNING: La impresora esta apagada.' >&2\n"
+          "sleep 120\n");
+    for (const char* backend : {"capture", "nopaper", "slowcapture", "socket", "offline"}) {
       std::filesystem::permissions(folder_.Sub(std::string("bin/backend/") + backend),
                                    std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
@@ -180,6 +216,31 @@ class PrivateCups {
     return Admin(line);
   }
   std::string Device(const std::string& name) const { return folder_.Sub("out/" + name); }
+  // A raw queue whose device is a printer on a TCP port of this machine.
+  bool AddSocketQueue(const std::string& name, int port) {
+    return Admin("lpadmin -p " + name + " -E -v socket://127.0.0.1:" + std::to_string(port));
+  }
+  // A raw queue whose device takes a second to take each job.
+  bool AddSlowQueue(const std::string& name) {
+    return Admin("lpadmin -p " + name + " -E -v slowcapture:" + Device(name));
+  }
+
+  // The jobs of the queue (all when "") that have not ended.
+  int ActiveJobs(const std::string& name = "") {
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.empty() ? nullptr : name.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    return count;
+  }
+  // The jobs of the queue that printed.
+  int CompletedJobs(const std::string& name) {
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_COMPLETED);
+    int completed = 0;
+    for (int i = 0; i < count; ++i) completed += jobs[i].state == IPP_JSTATE_COMPLETED ? 1 : 0;
+    cupsFreeJobs(count, jobs);
+    return completed;
+  }
 
   // Waits until the server says the queue is stopped; false after 10 s.
   bool StopsWithin10Seconds(const std::string& name) {
@@ -232,6 +293,98 @@ class PrivateCups {
   std::string socket_;
   std::string why_;
   pid_t pid_ = -1;
+};
+
+// A TCP port of this machine on which nothing listens (as long as no one
+// takes it meanwhile).
+inline int ClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A network printer that answers on a TCP port of this machine: it takes
+// every connection and keeps what each sent as one job.
+class NetworkPrinter {
+ public:
+  explicit NetworkPrinter(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int yes = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0;
+    if (listening_) thread_ = std::thread([this] { Serve(); });
+  }
+  ~NetworkPrinter() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  bool Listening() const { return listening_; }
+  // The jobs received whole so far.
+  std::vector<std::string> Jobs() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_;
+  }
+  // Waits up to 10 s for `count` jobs.
+  std::vector<std::string> JobsWithin10Seconds(size_t count) {
+    for (int tries = 0; tries < 200 && Jobs().size() < count; ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return Jobs();
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd wait{fd_, POLLIN, 0};
+      if (::poll(&wait, 1, 50) <= 0) continue;
+      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      std::string job;
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(client, buffer, sizeof buffer)) > 0;) job.append(buffer, static_cast<size_t>(n));
+      ::close(client);
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(job);
+    }
+  }
+  int fd_ = -1;
+  bool listening_ = false;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> jobs_;
+};
+
+// A print server that takes connections on a socket and never answers.
+class SilentServer {
+ public:
+  explicit SilentServer(std::string path) : path_(std::move(path)) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 16);
+  }
+  ~SilentServer() {
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
 };
 
 // Starts the server for a TEST, or skips the TEST with the reason in one line.

@@ -331,6 +331,8 @@ void TtySession::End(int signal) {
 
 void TtySession::Restore() { GiveBack(); }
 
+bool TerminationRequested() { return ttyState.terminateSignal != 0; }
+
 void TtySession::HandOver() {
   SetTerminationSignalsBlocked(true);
   ttyState.owned = 0;

@@ -71,4 +71,8 @@ class TtySession {
   int rows_ = 0, columns_ = 0;
 };
 
+// A termination signal has arrived and waits for the next key wait to end
+// the program: a device call that waits long asks, to return in time.
+bool TerminationRequested();
+
 }  // namespace platform

@@ -30,6 +30,8 @@ class ForwardingFiles : public Files {
     return inner_.Rename(place, from, to);
   }
   int SyncDirectory(Place place) override { return inner_.SyncDirectory(place); }
+  std::string FailureReason() const override { return inner_.FailureReason(); }
+  std::string FolderOf(Place place) const override { return inner_.FolderOf(place); }
 
  protected:
   Files& inner_;

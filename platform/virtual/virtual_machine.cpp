@@ -207,6 +207,13 @@ int MemoryFiles::Lock(int handle) {
   if (locksBetweenHandles) {
     for (const auto& [other, file] : open_)
       if (other != handle && file.body == it->second.body && file.locked) return kFileInUse;
+    // As on a real disk: a file whose name has gone elsewhere meanwhile is
+    // refused, and its lock let go, since whoever holds the name has the file.
+    auto named = disk_.names.find(it->second.key);
+    if (named == disk_.names.end() || named->second != it->second.body) {
+      it->second.locked = false;
+      return kFileInUse;
+    }
     it->second.locked = true;
   }
   return kOk;

@@ -125,6 +125,11 @@ class MemoryFiles : public Files {
   int Remove(Place place, std::string_view name) override;
   int Rename(Place place, std::string_view from, std::string_view to) override;
   int SyncDirectory(Place place) override;
+  // What the files say of their failures (the test sets it), and the folders
+  // as a reason names them.
+  std::string FailureReason() const override { return reason; }
+  std::string FolderOf(Place place) const override { return place == Place::kDriveA ? "/oficina/A" : "/oficina"; }
+  std::string reason;
 
   void FailNext(Operation operation, std::vector<int> codes);
   // The bytes of a file, made empty when absent, and whether it exists. Changes

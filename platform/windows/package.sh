@@ -6,7 +6,7 @@
 #   platform/windows/package.sh BUILD_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:?usage: package.sh BUILD_DIR}
+build=$(cd "${1:?usage: package.sh BUILD_DIR}" && pwd)
 programs=$build/bin
 out=$build/package
 rm -rf "$out"
@@ -17,6 +17,8 @@ for program in veltram zizod $(cat "$build/capture_programs.txt"); do
 done
 cp "$here/package/LEAME.TXT" "$out/avisos/"
 (cd "$out" && zip -q -r -X avisos-windows.zip avisos)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 makensis -V2 -DOUTPUT="$out/avisos-instalador.exe" -DPROGRAMS="$out/avisos" -DREADME="$out/avisos/LEAME.TXT" \
+  -DICON="$here/package/avisos.ico" -DVERSION="${version:?no project version in $build/CMakeCache.txt}" \
   "$here/package/installer.nsi"
 ls -l "$out"/avisos-windows.zip "$out"/avisos-instalador.exe

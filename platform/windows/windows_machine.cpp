@@ -9,6 +9,7 @@
 #include "platform/no_printer.h"
 #include "platform/today.h"
 #include "platform/windows/text.h"
+#include "platform/windows/user_setup.h"
 
 namespace platform {
 
@@ -46,6 +47,15 @@ int RunOnWindows(int argc, char** argv, std::string_view summary, const std::fun
   name = name.substr(name.find_last_of("\\/") + 1);
   if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".exe") == 0) name.resize(name.size() - 4);
   if (!arguments.empty()) arguments[0] = name.c_str();
+  // The start-menu entry's own argument: work in the user's Documents\Avisos.
+  if (arguments.size() > 1 && std::strcmp(arguments[1], kUserWorkFolderArgument) == 0) {
+    arguments.erase(arguments.begin() + 1);
+    std::string error;
+    if (!SetUpUserAtStart(error)) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      return 1;
+    }
+  }
   CommandLineAnswer answer = AnswerCommandLine(arguments, summary);
   if (!answer.run) {
     std::fputs(answer.output.c_str(), stdout);
