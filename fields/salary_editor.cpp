@@ -63,15 +63,22 @@ bool InsertSalaryCharacter(EditorState& state, uint8_t byte) {
   return true;
 }
 
+void RefuseAmount(console::Console& console, std::string_view message) {
+  console::ClearRow(console, 20);
+  console::ShowMessage(console, 20, 7, message);
+}
+
 std::optional<std::string> SalaryEnter(console::Console& console, EditorState& state) {
   if (state.text.empty()) {
-    console::ClearRow(console, 20);
-    console::ShowMessage(console, 20, 7, " ERROR : El Salario Diario Integrado Debe ser Mayor que 0.");
+    RefuseAmount(console, " ERROR : El Salario Diario Integrado Debe ser Mayor que 0.");
     return std::nullopt;
   }
   std::optional<std::string> completed = CompletedSalary(state.text);
   if (!completed) {
+    // Typed over the picture, the digits can take a shape Enter has no
+    // reading for; the operator is told which shape is wanted.
     console.Beep();
+    RefuseAmount(console, " ERROR : El Salario debe tener el Formato 9999.99, anote nuevamente.");
     return std::nullopt;
   }
   for (int row = 18; row <= 20; ++row) console::ClearRow(console, row);

@@ -17,10 +17,12 @@ using platform::kInsert;
 using testing::Ext;
 using testing::Keys;
 using testing::kInsertCursor;
+using testing::kOverwriteCursor;
 using testing::ScreenRun;
 using testing::Shown;
 
 constexpr int kRow = 11, kColumn = 46;
+constexpr std::string_view kUncompletableAmount = " ERROR : El Salario debe tener el Formato 9999.99, anote nuevamente.";
 
 struct SalaryCase {
   const char* what;
@@ -76,6 +78,35 @@ TEST(SalaryEditor, AnEmptyAmountIsRefusedInsideTheEditor) {
   EXPECT_EQ(run.Cursor(), kInsertCursor);
   EXPECT_EQ(run.CursorColumn(), kColumn);
   EXPECT_EQ(run.Bells(), 0);
+}
+
+// What Enter cannot make into 9999.99 is refused as an empty amount is: with a
+// line saying what is wanted, the text left as typed for the operator to mend.
+TEST(SalaryEditor, AnAmountEnterCannotCompleteIsRefusedWithAnErrorLine) {
+  const struct {
+    const char* what;
+    KeyScript keys;
+    std::string shown;
+  } cases[] = {
+      {"six digits typed over the picture", Ext(kInsert) + Keys("123456\r"), "123456  "},
+      {"four digits without a point", Ext(kInsert) + Keys("1234\r"), "1234 ░░ "},
+      {"a point out of place", Ext(kInsert) + Keys("12.5\r"), "12.5 ░░ "},
+      {"after an empty amount was refused", Keys("\r") + Ext(kInsert) + Keys("123456\r"), "123456  "},
+  };
+  for (const auto& c : cases) {
+    ScreenRun run(c.keys, kRow, kColumn);
+    EXPECT_FALSE(run.Run([](console::Console& con) { return SalaryEditor(con, "", 7); })) << c.what;
+    run.ExpectMessage(20, 7, kUncompletableAmount);
+    EXPECT_EQ(run.Field(8), Shown(c.shown)) << c.what;
+    EXPECT_EQ(run.Cursor(), kOverwriteCursor) << c.what;
+  }
+}
+
+TEST(SalaryEditor, TheErrorLineGoesOnceTheAmountIsAccepted) {
+  ScreenRun run(Ext(kInsert) + Keys("123456\r") + Ext(kHome) + Keys("1234.56\r"), kRow, kColumn);
+  EXPECT_EQ(run.Run([](console::Console& con) { return SalaryEditor(con, "", 7); }), "123456");
+  EXPECT_EQ(run.Row(20), std::string(80, ' '));
+  EXPECT_EQ(run.Field(8), Shown("1234.56 "));
 }
 
 TEST(SalaryEditor, OverwriteModeAddsNothingByItself) {

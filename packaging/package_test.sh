@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the .deb from a build folder, unpacks it into a temporary root and
-# checks what it holds: the five programs, their man pages, the desktop entry,
-# files owned by root, and programs that run from there.
+# checks what it holds: the five programs, their man pages, the desktop entry
+# and its icon, the copyright file and changelog, files owned by root, no
+# error or warning from lintian, and programs that run from there.
 #   packaging/package_test.sh BUILD_DIR
 set -eu
 build=$(cd "$1" && pwd)
@@ -18,6 +19,12 @@ deb=$1
 echo "package test: $(basename "$deb")"
 
 [ "$(dpkg-deb -f "$deb" Package)" = captura-avisos ] || fail "wrong package name"
+# A Debian maintainer's reading: any error or warning fails (the pedantic and
+# informational notes are shown for whoever wants them).
+lintian --pedantic --info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+grep -v "root privileges" "$work/lintian.log" | sed 's/^/package test: lintian: /' || true
+echo "package test: lintian finds no error and no warning"
 for library in libhpdf libcups2; do
   dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "Depends does not name $library: $(dpkg-deb -f "$deb" Depends)"
 done
@@ -34,9 +41,18 @@ done
 [ -f "$root/usr/share/applications/veltram.desktop" ] || fail "desktop entry missing"
 grep -qx "Exec=veltram" "$root/usr/share/applications/veltram.desktop" || fail "desktop entry does not start veltram"
 grep -qx "Terminal=true" "$root/usr/share/applications/veltram.desktop" || fail "desktop entry needs a terminal"
+icon=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/veltram.desktop")
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "desktop entry's icon \"$icon\" missing"
+doc=$root/usr/share/doc/captura-avisos
+head -1 "$doc/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "copyright file missing or not in Debian's format"
+grep -qx "License: Expat" "$doc/copyright" || fail "copyright file does not name the licence"
+zcat "$doc/changelog.Debian.gz" | head -1 | grep -qF "captura-avisos ($(dpkg-deb -f "$deb" Version))" ||
+  fail "changelog's last entry is not this version"
 [ -f "$root/usr/lib/captura-avisos/modulos/impresion.so" ] || fail "the printing module is missing"
 unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/' -e '^./usr/share/man/man1/' \
-  -e '^./usr/share/applications/' -e '^./usr/lib/captura-avisos/' || true)
+  -e '^./usr/share/applications/' -e '^./usr/share/icons/hicolor/' -e '^./usr/share/doc/captura-avisos/' \
+  -e '^./usr/share/lintian/overrides/captura-avisos$' -e '^./usr/lib/captura-avisos/' || true)
 [ -z "$unexpected" ] || fail "files that do not belong in the package: $unexpected"
 
 # From an empty folder, so that nothing of the build is at hand: the answer
@@ -44,7 +60,11 @@ unexpected=$(cd "$root" && find . -type f | grep -v -e '^./usr/bin/' -e '^./usr/
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 version=$("$root/usr/bin/veltram" --version) || fail "veltram --version failed"
-[ "$version" = "veltram $(dpkg-deb -f "$deb" Version)" ] || fail "veltram --version said: $version"
+# The package's version is the programs' and the package's own revision.
+case "$(dpkg-deb -f "$deb" Version)" in
+  "${version#veltram }"-[0-9]*) ;;
+  *) fail "veltram --version said \"$version\", the package is $(dpkg-deb -f "$deb" Version)" ;;
+esac
 "$root/usr/bin/peldrano" --help | grep -q "^Uso: peldrano" || fail "peldrano --help failed"
 status=0
 "$root/usr/bin/custaven" --borrar 2>/dev/null || status=$?

@@ -17,7 +17,7 @@ test_packages=(
   strace python3                     # the crash explorer records file operations
   cups-daemon cups-client            # a private print server for the printer tests
   poppler-utils                      # reads the PDF listings back (pdffonts, pdftotext)
-  dpkg-dev file tmux                 # the package test: the .deb's dependencies, a run of what it unpacks
+  dpkg-dev file tmux lintian         # the package test: the .deb's dependencies, a run of what it unpacks, Debian's checks
 )
 
 # ensure_packages NAME...: installs or names the missing ones of those given.

@@ -17,7 +17,29 @@ say "starting veltram in $demo (drive A is $demo/A)"
 # The programs start each other from the folder they were built in; the work
 # files, drive A and the printer file live in the demo folder.
 cd "$demo"
-# Most terminals open at 80x24; ask for the 25th row (xterm-style terminals
-# grow, others ignore it and the program asks the operator to enlarge).
-if [ -t 1 ] && [ "$(tput lines 2>/dev/null || echo 25)" -lt 25 ]; then printf '\033[8;25;80t'; sleep 0.2; fi
+# Most terminals open at 80x24. Ask for the 25th row: some grow; most (xterm
+# by default among them) ignore it, and the program's own screen would then
+# replace this one with its request to enlarge. Say here what is needed and
+# how, and start once the window has grown, or at once on Enter.
+too_small() {
+  local rows columns
+  read -r rows columns < <(stty size 2>/dev/null || echo "25 80")
+  [ "${rows:-25}" -lt 25 ] || [ "${columns:-80}" -lt 80 ]
+}
+if [ -t 0 ] && [ -t 1 ] && too_small; then
+  printf '\033[8;25;80t'
+  sleep 0.2
+  if too_small; then
+    say "this window is $(stty size | awk '{ print $2 "x" $1 }'); the programs need 80 columns and 25 rows."
+    say "Drag it to 25 rows, or open a terminal of that size:"
+    say "  xterm -geometry 80x25      gnome-terminal --geometry=80x25"
+    say "  (the README's \"The terminal\" names the others)."
+    say "veltram starts once the window is large enough; Enter starts it now."
+    while too_small; do
+      status=0
+      read -r -t 0.3 _ || status=$?
+      [ "$status" -gt 128 ] || break  # a line, or the end of the input
+    done
+  fi
+fi
 exec "$top/build/bin/veltram"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "tests/pty_terminal.h"
 
@@ -123,6 +124,33 @@ TEST(TerminalRun, LinuxConsoleGetsTheKeypadModeButNoCursorColour) {
   EXPECT_TRUE(ExitedWith(t.WaitForExit(), 0)) << t.Dump();
   EXPECT_EQ(t.Received().find("\x1b]"), std::string::npos) << "an OSC reached the console";
   EXPECT_TRUE(t.Received().ends_with("\x1b[0m\x1b[?0c\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l")) << t.Dump();
+}
+
+// Under GNU screen by default (TERM=screen, whose description has no
+// background-colour erase) an erase would blank in screen's own colours:
+// blanks come as spaces there, and as erases under TERM=xterm-256color.
+TEST(TerminalRun, BlanksAreErasedOnlyWhereTheTerminalsDescriptionHasBackgroundColourErase) {
+  for (const char* entry : {"s/screen", "x/xterm-256color"})
+    if (!std::filesystem::exists(std::string("/lib/terminfo/") + entry) &&
+        !std::filesystem::exists(std::string("/usr/share/terminfo/") + entry))
+      GTEST_SKIP() << "no terminfo entry " << entry << " (Debian's ncurses-base has it)";
+  static const std::regex kErase("\x1b\\[[0-9]*[KX]");
+  for (auto [term, erases] : {std::pair{"screen", false}, std::pair{"xterm-256color", true}}) {
+    DemoFolder folder;
+    PtyTerminal t(ProgramPath("veltram"), folder.path(),
+                  StandardEnvironment({{"TERM", term}, {"TERMINFO", std::nullopt}, {"TERMINFO_DIRS", std::nullopt}}));
+    ASSERT_TRUE(t.WaitForText(20, 22, "5) SALIDA DEL SISTEMA")) << t.Dump();
+    // The first screen comes after a clear; what follows changes part of it.
+    size_t drawn = t.Received().size();
+    t.TypeText("3");
+    t.Type(kEnter);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(17, 21).starts_with("(9).- REGRESAR A MENU PRINCIPAL"); })) << t.Dump();
+    t.TypeText("1");
+    t.Type(kEnter);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(16, 29).starts_with("(19).-  FINAL DE CAPTURA"); })) << t.Dump();
+    std::string after = t.Received().substr(drawn);
+    EXPECT_EQ(std::regex_search(after, kErase), erases) << term << ": " << t.Dump();
+  }
 }
 
 TEST_F(VeltramRun, TerminationSignalGivesTheTerminalBackAndEndsAsThatSignal) {

@@ -90,6 +90,10 @@ bool AnsiRenderer::NormalBlank(Cell cell) { return cell.byte == ' ' && ColourOf(
 
 const AnsiRenderer::Cell& AnsiRenderer::Wanted(int row, int column) const { return wanted_[Index(row, column)]; }
 
+bool AnsiRenderer::Changed(const Cells* shown, int row, int column) const {
+  return shown == nullptr || !(Wanted(row, column) == (*shown)[Index(row, column)]);
+}
+
 void AnsiRenderer::SetColour(std::string& out, Pen& pen, Colour colour) {
   if (pen.colour == colour) return;
   if (pen.colour == Colour::kNormal)
@@ -116,7 +120,7 @@ void AnsiRenderer::MoveTo(std::string& out, Pen& pen, int row, int column) {
   pen.column = column;
 }
 
-void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells& shown, int row, int first, int last) const {
+void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells* shown, int row, int first, int last) const {
   auto put = [&](std::string& to, Pen& at, Cell cell) {
     SetColour(to, at, ColourOf(cell));
     AppendGlyphUtf8(to, cell.byte);
@@ -126,7 +130,7 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells& shown, int
       at = Pen{0, 0, at.colour};  // past column 80 terminals disagree on where it is
   };
   for (int column = first; column <= last; ++column) {
-    if (Wanted(row, column) == shown[Index(row, column)]) continue;
+    if (!Changed(shown, row, column)) continue;
     if (pen.row != row || pen.column != column) {
       std::string move;
       Pen moved = pen;
@@ -151,13 +155,13 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells& shown, int
         pen = moved;
       }
     }
-    if (NormalBlank(Wanted(row, column))) {
+    if (backgroundColourErase_ && NormalBlank(Wanted(row, column))) {
       // Old text blanked in the middle of a row: erasing the characters where
       // the cursor stands leaves it there, so the erase must save more than
       // the move that comes after it costs.
       int end = column;
       for (int c = column + 1; c <= last && NormalBlank(Wanted(row, c)); ++c)
-        if (!(Wanted(row, c) == shown[Index(row, c)])) end = c;
+        if (Changed(shown, row, c)) end = c;
       std::string erase = Csi(end - column + 1, 'X');
       if (erase.size() + kMoveOnAfterErase < static_cast<size_t>(end - column + 1)) {
         SetColour(out, pen, Colour::kNormal);
@@ -170,11 +174,15 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells& shown, int
   }
 }
 
-void AnsiRenderer::DrawRow(std::string& out, Pen& pen, const Cells& shown, int row) const {
-  auto changed = [&](int column) { return !(Wanted(row, column) == shown[Index(row, column)]); };
+void AnsiRenderer::DrawRow(std::string& out, Pen& pen, const Cells* shown, int row) const {
+  auto changed = [&](int column) { return Changed(shown, row, column); };
   int first = 1;
   while (first <= kColumns && !changed(first)) ++first;
   if (first > kColumns) return;
+  if (!backgroundColourErase_) {
+    DrawCells(out, pen, shown, row, first, kColumns);
+    return;
+  }
   // From `tail` to the end the row is to be blank in the normal colour: one
   // erase to the end of the line may be shorter than the spaces.
   int tail = kColumns + 1;
@@ -201,7 +209,7 @@ void AnsiRenderer::DrawRow(std::string& out, Pen& pen, const Cells& shown, int r
   }
 }
 
-void AnsiRenderer::DrawScreen(std::string& out, Pen& pen, const Cells& shown) const {
+void AnsiRenderer::DrawScreen(std::string& out, Pen& pen, const Cells* shown) const {
   for (int row = 1; row <= kRows; ++row) DrawRow(out, pen, shown, row);
 }
 
@@ -242,16 +250,17 @@ std::string AnsiRenderer::Render() {
   std::string changes;
   Pen pen = pen_;
   bool cleared = false;
-  if (sentKnown_) DrawScreen(changes, pen, sent_);
+  if (sentKnown_) DrawScreen(changes, pen, &sent_);
   if (!sentKnown_ || changes.size() > kWorthAClear) {
     // The erase blanks in the normal colour, so that only the cells that are
-    // not blank need drawing after it. It also blanks what lies outside the
-    // 80x25 area on a larger terminal.
+    // not blank need drawing after it; without background-colour erase it
+    // blanks in the terminal's own colours and every cell is drawn. It also
+    // blanks what lies outside the 80x25 area on a larger terminal.
     std::string fresh;
     Pen afresh = pen_;
     SetColour(fresh, afresh, Colour::kNormal);
     fresh += kEraseScreen;
-    DrawScreen(fresh, afresh, kBlank);
+    DrawScreen(fresh, afresh, backgroundColourErase_ ? &kBlank : nullptr);
     if (!sentKnown_ || fresh.size() < changes.size()) {
       changes = std::move(fresh);
       pen = afresh;

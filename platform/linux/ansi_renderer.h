@@ -18,7 +18,11 @@ namespace platform {
 class AnsiRenderer {
  public:
   // The Linux console has no DECSCUSR; its own ESC[?Nc sets the cursor's size.
-  explicit AnsiRenderer(bool linuxConsole) : linuxConsole_(linuxConsole) {}
+  // A terminal without background-colour erase (GNU screen by default) erases
+  // in its own default colours, not in the colour in force: there every blank
+  // is written as a space.
+  explicit AnsiRenderer(bool linuxConsole, bool backgroundColourErase = true)
+      : linuxConsole_(linuxConsole), backgroundColourErase_(backgroundColourErase) {}
 
   void PutCell(int row, int column, uint8_t byte, uint8_t attribute);
   void PlaceCursor(int row, int column);
@@ -29,8 +33,9 @@ class AnsiRenderer {
   // cursor; then one BEL per Bell(). After it the terminal shows exactly the
   // wanted cells, with the cursor at its place and in its shape when visible.
   // The first render, and the first after Invalidate(), clears the terminal
-  // and draws only what is not a blank in the normal colour; a render that
-  // changes most of the screen may clear it too, when that is shorter.
+  // and draws only what is not a blank in the normal colour (everything, on a
+  // terminal without background-colour erase); a render that changes most of
+  // the screen may clear it too, when that is shorter.
   std::string Render();
   // The terminal's contents and modes are unknown (resized, resumed, handed
   // back): the next Render() repaints everything.
@@ -62,16 +67,20 @@ class AnsiRenderer {
   static void MoveTo(std::string& out, Pen& pen, int row, int column);
   static bool NormalBlank(Cell cell);
   const Cell& Wanted(int row, int column) const;
+  // Whether the cell must be drawn: `shown` is what the terminal shows, or
+  // null when nothing of it is known to be right.
+  bool Changed(const Cells* shown, int row, int column) const;
   // The changes from `shown` to the wanted cells, row by row.
-  void DrawScreen(std::string& out, Pen& pen, const Cells& shown) const;
-  void DrawRow(std::string& out, Pen& pen, const Cells& shown, int row) const;
+  void DrawScreen(std::string& out, Pen& pen, const Cells* shown) const;
+  void DrawRow(std::string& out, Pen& pen, const Cells* shown, int row) const;
   // The cells of columns first..last that differ from `shown`, each reached by
   // the shorter of a cursor move and writing again the cells in between.
-  void DrawCells(std::string& out, Pen& pen, const Cells& shown, int row, int first, int last) const;
+  void DrawCells(std::string& out, Pen& pen, const Cells* shown, int row, int first, int last) const;
   bool ChangedAwayFromCursor(const Cells& shown) const;
   void DrawCursor(std::string& out, Pen& pen);
 
   bool linuxConsole_;
+  bool backgroundColourErase_;
   Cells wanted_{};
   Cells sent_{};
   bool sentKnown_ = false;

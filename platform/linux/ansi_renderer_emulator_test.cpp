@@ -3,7 +3,8 @@
 // terminal emulator (libvterm) takes the renderer's bytes after thousands of
 // random changes and must show, after every render, exactly the screen the
 // renderer was given: every cell's glyph and colour, and the cursor's place,
-// visibility and shape.
+// visibility and shape. For a terminal without background-colour erase the
+// emulator is made to erase in white, as such a terminal on a light theme does.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -30,7 +31,8 @@ struct Model {
 // The renderer and the model, changed together.
 class Pair {
  public:
-  explicit Pair(bool linuxConsole = false) : renderer(linuxConsole) {}
+  explicit Pair(bool linuxConsole = false, bool backgroundColourErase = true)
+      : renderer(linuxConsole, backgroundColourErase) {}
   void Put(int row, int column, uint8_t byte, uint8_t attribute) {
     renderer.PutCell(row, column, byte, attribute);
     model.cells[row][column] = {byte, attribute};
@@ -72,7 +74,32 @@ struct Emulator {
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
-  void Feed(const std::string& bytes) { vterm_input_write(vterm, bytes.data(), bytes.size()); }
+  void Feed(const std::string& bytes) {
+    const std::string& fed = erasesInWhite ? ErasingInWhite(bytes) : bytes;
+    vterm_input_write(vterm, fed.data(), fed.size());
+  }
+
+  // A terminal without background-colour erase whose own background is white
+  // (a light theme): every erase of the line, of characters or of the screen
+  // blanks in white, whatever colour is in force.
+  static std::string ErasingInWhite(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+      size_t end = i;
+      if (bytes.compare(i, 2, "\x1b[") == 0) {
+        end = i + 2;
+        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+        if (end < bytes.size() && (bytes[end] == 'K' || bytes[end] == 'X' || bytes[end] == 'J')) {
+          // Saving the cursor saves the colour in force too.
+          out += "\x1b" "7\x1b[47m" + bytes.substr(i, end + 1 - i) + "\x1b" "8";
+          i = end + 1;
+          continue;
+        }
+      }
+      out += bytes[i++];
+    }
+    return out;
+  }
 
   static int Property(VTermProp property, VTermValue* value, void* self) {
     auto* e = static_cast<Emulator*>(self);
@@ -97,6 +124,7 @@ struct Emulator {
   bool cursorVisible = true;
   int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool cursorBlinks = true;
+  bool erasesInWhite = false;
 };
 
 std::string Escaped(const std::string& bytes) {
@@ -212,11 +240,12 @@ class Changes {
 TEST(AnsiRendererInAnEmulator, ThousandsOfRandomChangesAlwaysShowTheWantedScreen) {
   const struct {
     unsigned seed;
-    bool linuxConsole;
-  } runs[] = {{1, false}, {2, false}, {3, false}, {4, true}};
-  for (auto [seed, linuxConsole] : runs) {
-    Pair p(linuxConsole);
+    bool linuxConsole, backgroundColourErase;
+  } runs[] = {{1, false, true}, {2, false, true}, {3, false, true}, {4, true, true}, {5, false, false}};
+  for (auto [seed, linuxConsole, backgroundColourErase] : runs) {
+    Pair p(linuxConsole, backgroundColourErase);
     Emulator e;
+    e.erasesInWhite = !backgroundColourErase;
     Changes changes(seed);
     for (int render = 1; render <= 2000; ++render) {
       for (int n = changes.Pick(1, 4); n > 0; --n) changes.Apply(p);
@@ -238,20 +267,23 @@ TEST(AnsiRendererInAnEmulator, RepaintAfterTheTerminalWasChangedBehindItsBackSho
       "\x1b[44;31m\x1b[2J\x1b[25;80H",
       "\x1b[1;33mbright yellow everywhere\x1b[5 q\x1b[?25l",
   };
-  Pair p;
-  Emulator e;
-  Changes changes(7);
-  for (const std::string& scribble : scribbles) {
-    for (int render = 1; render <= 200; ++render) {
-      for (int n = changes.Pick(1, 4); n > 0; --n) changes.Apply(p);
-      e.Feed(p.renderer.Render());
+  for (bool backgroundColourErase : {true, false}) {
+    Pair p(false, backgroundColourErase);
+    Emulator e;
+    e.erasesInWhite = !backgroundColourErase;
+    Changes changes(7);
+    for (const std::string& scribble : scribbles) {
+      for (int render = 1; render <= 200; ++render) {
+        for (int n = changes.Pick(1, 4); n > 0; --n) changes.Apply(p);
+        e.Feed(p.renderer.Render());
+      }
+      ASSERT_EQ(Difference(e, p.model), "");
+      e.Feed(scribble);
+      p.renderer.Invalidate();
+      std::string bytes = p.renderer.Render();
+      e.Feed(bytes);
+      EXPECT_EQ(Difference(e, p.model), "") << Escaped(scribble) << " then " << Escaped(bytes);
     }
-    ASSERT_EQ(Difference(e, p.model), "");
-    e.Feed(scribble);
-    p.renderer.Invalidate();
-    std::string bytes = p.renderer.Render();
-    e.Feed(bytes);
-    EXPECT_EQ(Difference(e, p.model), "") << Escaped(scribble) << " then " << Escaped(bytes);
   }
 }
 

@@ -183,6 +183,45 @@ TEST(AnsiRenderer, BlankRunsInsideARowAreErasedWhereThatIsShorter) {
   }
 }
 
+// A terminal without background-colour erase (GNU screen without `defbce on`)
+// erases in its own default colours: where the others get an erase, it gets
+// spaces in the normal colour.
+TEST(AnsiRenderer, WithoutBackgroundColourEraseBlanksAreWrittenAsSpaces) {
+  const std::string kSpaces80(80, ' ');
+  const struct {
+    const char* what;
+    std::string_view before, after;  // row 7 from column 10, in the normal colour
+    std::string_view erasing, spaced;
+  } cases[] = {
+      {"a row end blanked", "ANOTAR Y", "ERR     ", "\x1b[8DERR\x1b[K", "\x1b[8DERR     "},
+      {"a whole row blanked", "NUMERO DE REGISTRO PATRONAL :[", "", "\x1b[10G\x1b[K",
+       "\x1b[10G                              "},
+      {"a run inside a row", "NUMERO DE REGISTRO PATRONAL :[", "NUMERO                    L :[", "\x1b[17G\x1b[19X",
+       "\x1b[17G                   "},
+      {"a label where a longer one stood", "NUMERO DE REGISTRO PATRONAL :[", "            APELLIDO PATERNO  :[",
+       "\x1b[10G\x1b[12X\x1b[22GAPELLIDO PATERNO  :[", "\x1b[10G            APELLIDO PATERNO  :["},
+  };
+  for (const auto& c : cases) {
+    for (bool bce : {true, false}) {
+      AnsiRenderer r(false, bce);
+      r.Render();
+      Write(r, 7, 10, c.before);
+      r.Render();
+      Write(r, 7, 10, std::string(c.before.size(), ' '));
+      Write(r, 7, 10, c.after);
+      EXPECT_EQ(r.Render(), bce ? c.erasing : c.spaced) << c.what << (bce ? "" : ", without erase");
+    }
+  }
+
+  // The first screen: the clear leaves the terminal's own colours, so every
+  // cell is written, blanks too, row by row.
+  AnsiRenderer r(false, false);
+  Write(r, 1, 6, "PEL", kBright);
+  std::string expected = "\x1b[?25l\x1b[0;37;40m\x1b[2J\x1b[H     \x1b[1;97mPEL\x1b[22;37m" + kSpaces80.substr(8);
+  for (int row = 2; row <= kRows; ++row) expected += "\x1b[" + std::to_string(row) + "H" + kSpaces80;
+  EXPECT_EQ(r.Render(), expected);
+}
+
 TEST(AnsiRenderer, ColoursChangeOnlyWhereTheCellsChangeColourAndByTheShortForm) {
   AnsiRenderer r = Settled();
   Write(r, 5, 27, " MENU PRINCIPAL DE OPCIONES ", kBright);

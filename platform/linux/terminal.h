@@ -22,7 +22,7 @@ std::string EnlargeMessage(int rows, int columns);
 // The 80x25 screen of a terminal. Cells are held until Flush().
 class TerminalScreen : public Screen {
  public:
-  explicit TerminalScreen(TtySession& terminal) : terminal_(terminal), renderer_(terminal.LinuxConsole()) {}
+  explicit TerminalScreen(TtySession& terminal) : terminal_(terminal), renderer_(terminal.LinuxConsole(), terminal.BackgroundColourErase()) {}
   void PutCell(int row, int column, uint8_t byte, uint8_t attribute) override {
     renderer_.PutCell(row, column, byte, attribute);
   }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/linux/terminfo.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -235,12 +236,13 @@ std::unique_ptr<TtySession> TtySession::Open(std::string& error) {
   // A program started by exec inherits them blocked from the one before it;
   // one that arrived on the way is taken now, with the terminal ours to restore.
   SetTerminationSignalsBlocked(false);
-  std::unique_ptr<TtySession> terminal(new TtySession(fd, linuxConsole));
+  std::unique_ptr<TtySession> terminal(new TtySession(fd, linuxConsole, platform::BackgroundColourErase(term)));
   terminal->UpdateSize();
   return terminal;
 }
 
-TtySession::TtySession(int fd, bool linuxConsole) : fd_(fd), linuxConsole_(linuxConsole) {}
+TtySession::TtySession(int fd, bool linuxConsole, bool backgroundColourErase)
+    : fd_(fd), linuxConsole_(linuxConsole), backgroundColourErase_(backgroundColourErase) {}
 
 TtySession::~TtySession() {
   Restore();

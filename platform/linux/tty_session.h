@@ -22,6 +22,9 @@ class TtySession {
   TtySession& operator=(const TtySession&) = delete;
 
   bool LinuxConsole() const { return linuxConsole_; }
+  // False where TERM's description says erases blank in the terminal's own
+  // colours rather than in the colour in force.
+  bool BackgroundColourErase() const { return backgroundColourErase_; }
   // False while the terminal is smaller than 80x25. A terminal that does not
   // tell its size is taken to be large enough.
   bool LargeEnough();
@@ -62,11 +65,12 @@ class TtySession {
   void TakeBack();
 
  private:
-  TtySession(int fd, bool linuxConsole);
+  TtySession(int fd, bool linuxConsole, bool backgroundColourErase);
   void UpdateSize();
 
   int fd_;
   bool linuxConsole_;
+  bool backgroundColourErase_;
   bool entered_ = false;
   int rows_ = 0, columns_ = 0;
 };
