@@ -1,7 +1,7 @@
 // The system's capture programs, listed once: what plays every program (the
 // crash stories, the fuzz targets, the benchmark) walks this list, so that a
 // program added to it is covered by all of them. The build's own list is
-// CAPTURE_PROGRAMS in the top CMakeLists.txt.
+// `capture_programs` in the top CMakeLists.txt.
 #pragma once
 
 #include <span>
