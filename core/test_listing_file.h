@@ -13,7 +13,8 @@
 
 namespace core::test::listing {
 
-// Hooks that show what the procedure handed them.
+// Lines that show what the printing procedure handed them, in place of the
+// ones a profile's tables would make.
 inline std::vector<std::string> TestHeader(const ReportInputs& in) {
   return {"PAGE " + std::to_string(in.page), in.registration + "-" + in.checkDigit + " " + in.employerName + " " +
                                                  in.guideFirst + "-" + in.guideSecond + " " + in.screenDate};
