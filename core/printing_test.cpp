@@ -173,6 +173,17 @@ TEST(Printing, APrinterFailureResendsTheLineOnceItIsFixed) {
   EXPECT_EQ(run.vm.keyboard.Remaining(), 0u);
 }
 
+TEST(Printing, ThePrinterIsShownAsWaitedForWhileItFinishesTheJob) {
+  ListingRun run(kGoOn);
+  std::string row23;
+  run.vm.printer.atEndJob = [&] { row23 = run.vm.screen.Text(23, 1); };
+  run.List(File(3));
+  std::string waiting = "ESPERANDO A LA IMPRESORA ...";
+  waiting.resize(80, ' ');
+  EXPECT_EQ(row23, waiting);
+  EXPECT_EQ(run.vm.screen.Text(23, 1), std::string(80, ' ')) << "gone once the job is printed";
+}
+
 TEST(Printing, ADamagedWorkFileHeaderCannotMoveThePaperEither) {
   // The page header's name and check digit come from the work file, not the
   // diskette: damaged bytes there are printed as "?" as in the lines.

@@ -383,6 +383,11 @@ int WorkFile::Rebuild(const EmployerHeader& header, std::string_view filler, Reb
   int rebuild = -1;
   device.Open(rebuildName_, rebuild, {recovery::kRebuildFindFile, recovery::kRebuildOpenFile,
                                       recovery::kRebuildSyncNewFileName});
+  // Until it has taken the work file's name the rebuild file holds nothing the
+  // work file lacks: a run that ends on the way removes it (the removal
+  // bypasses the handler, the run being over already).
+  recovery::LeftoverWhileRunning leftover(
+      recovery_, [this] { files_.Remove(Place::kCurrentDirectory, rebuildName_); });
   device.Truncate(rebuild, 0, recovery::kRebuildEmptyFile);
   int kept = CopyLiveNotices(rebuild, header.noticeCount, copy);
   EmployerHeader rebuilt = header;
@@ -403,6 +408,7 @@ int WorkFile::Rebuild(const EmployerHeader& header, std::string_view filler, Reb
   device.Close(handle_, recovery::kRebuildCloseWorkFile);
   RunDeviceStep(recovery_, recovery::kRebuildReplaceWorkFile,
                 [&] { return files_.Rename(Place::kCurrentDirectory, rebuildName_, name_); });
+  recovery_.ClearLeftover();
   RunDeviceStep(recovery_, recovery::kRebuildSyncFolder,
                 [&] { return files_.SyncDirectory(Place::kCurrentDirectory); });
   if (lockHandle_ >= 0) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/device_codes.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core {
@@ -382,6 +383,42 @@ TEST(WorkFileRebuild, EmptiesALeftoverRebuildFileAndFlushesItBeforeTheRename) {
   EXPECT_EQ(m.files.log, (std::vector<std::string>{"truncate REINVO.RAN 0", "write REINVO.RAN 157+314",
                                                    "write REINVO.RAN 0+157", "sync REINVO.RAN", "close REINVO.RAN",
                                                    "close MOV.REI", "rename REINVO.RAN MOV.REI", "sync folder"}));
+}
+
+// A program that holds the work file open (a spreadsheet) keeps the rebuilt
+// file from taking its name: once it lets go the retry goes through, and a
+// run that cannot go on leaves no rebuild file behind.
+TEST(WorkFileRebuild, AWorkFileAnotherProgramHoldsIsRetriedAndLeavesNoRebuildFileBehind) {
+  {
+    Machine m(platform::Keys("x"));
+    m.Capture(3);
+    DeleteNotices(m, {2});
+    m.vm.files.FailNext(MemoryFiles::Operation::kRename, {platform::kHeldByAnotherProgram});
+    EXPECT_EQ(m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr), 2);
+    EXPECT_FALSE(m.Has("REINVO.RAN"));
+    EXPECT_EQ(m.Contents("MOV.REI").size(), 3u * 157u);
+  }
+  {
+    Machine m(platform::Keys("abcd"));
+    m.Capture(3);
+    DeleteNotices(m, {2});
+    std::string before = m.Contents("MOV.REI");
+    m.vm.files.FailNext(MemoryFiles::Operation::kRename, std::vector<int>(4, platform::kHeldByAnotherProgram));
+    EXPECT_EQ(EndOf([&] { m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr); }), ProgramEnded::How::kHalted);
+    EXPECT_FALSE(m.Has("REINVO.RAN"));
+    EXPECT_EQ(m.Contents("MOV.REI"), before) << "the work file as it was";
+  }
+}
+
+TEST(WorkFileRebuild, ARebuildEndedOnTheWayLeavesNoRebuildFileBehind) {
+  Machine m(platform::Keys("a"));
+  m.Capture(3);
+  DeleteNotices(m, {2});
+  std::string before = m.Contents("MOV.REI");
+  m.vm.files.FailNext(MemoryFiles::Operation::kWrite, {platform::kDiskFull});
+  EXPECT_EQ(EndOf([&] { m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr); }), ProgramEnded::How::kHalted);
+  EXPECT_FALSE(m.Has("REINVO.RAN"));
+  EXPECT_EQ(m.Contents("MOV.REI"), before);
 }
 
 // Nothing deleted, nothing beyond the count, nothing the copy would change:

@@ -1,7 +1,7 @@
-// The codes a device call returns. The printer and disk failures below (24 to
-// 75) are the ones an operator can fix (the error handler retries them); every
-// other code ends the program on the abnormal-termination screen, so each says
-// one thing only.
+// The codes a device call returns. The printer and disk failures below (24
+// to 27, 55 and 70 to 75) are the ones an operator can fix (the error handler
+// retries them); every other code ends the program on the abnormal-termination
+// screen, so each says one thing only.
 #pragma once
 
 namespace platform {
@@ -22,6 +22,10 @@ inline constexpr int kDriveNotReady = 71; // drive A missing or removed
 inline constexpr int kNotAPlainFile = 75;   // a symbolic link (or a reparse point)
 inline constexpr int kSecondName = 73;      // a file with another name too: a hard link
 inline constexpr int kNotARegularFile = 74; // a folder, a FIFO, a device or a socket
+// A file another program holds open without sharing it (a spreadsheet, a
+// backup or a virus scanner): the operator closes that program and the step
+// is retried. Only Windows keeps a program out of a file this way.
+inline constexpr int kHeldByAnotherProgram = 55;
 
 // Failures that end the program.
 inline constexpr int kFileNotFound = 53;

@@ -120,7 +120,9 @@ class Files {
   // Makes created, removed and renamed names of the place durable.
   virtual int SyncDirectory(Place place) = 0;
   // Row 24's words (file_reason.h) on why the last call that returned a code
-  // failed: which folder plays the place and what is wrong with it, as one
+  // failed: which folder plays the place and what is wrong with it (on
+  // Windows also the file another program holds, the drives that could be
+  // drive A), as one
   // line of CP437 text of at most 80 characters; empty when the backend has
   // nothing to add to the code.
   virtual std::string FailureReason() const { return {}; }

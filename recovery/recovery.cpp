@@ -11,9 +11,10 @@ namespace {
 
 // The failures an operator can mend: the request row 23 shows for each, and
 // whose retries it counts with. A name refused because it is a link, has a
-// second name or is no plain file is mended by removing it; it counts as a
-// disk failure, with a request of its own that says what was found. Any other
-// code ends the run.
+// second name or is no plain file is mended by removing it, and a file another
+// program holds open by closing that program: each counts as a disk failure,
+// with a request of its own that says what was found. Any other code ends the
+// run.
 enum class Device { kPrinter, kDisk };
 struct Mendable {
   int code;
@@ -31,6 +32,7 @@ constexpr Mendable kMendable[] = {
     {platform::kNotAPlainFile, Device::kDisk, "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"},
     {platform::kSecondName, Device::kDisk, "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla"},
     {platform::kNotARegularFile, Device::kDisk, "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla"},
+    {platform::kHeldByAnotherProgram, Device::kDisk, "OTRO PROGRAMA TIENE ABIERTO EL ARCHIVO. Cierrelo y oprima cualquier tecla"},
 };
 
 const Mendable* MendableFailure(int code) {
@@ -111,6 +113,12 @@ void Recovery::Terminate(int code, int statement) {
   errorCode_ = code;
   statementText_ = FiveDigits(statement);
   machine_.files.CloseAll();
+  // Closed first, so that Windows lets the file go.
+  if (leftover_) {
+    std::function<void()> removeLeftover = std::move(leftover_);
+    leftover_ = nullptr;
+    removeLeftover();
+  }
 
   console::ClearRow(console_, 23);
   console_.MoveCursor(23, 1);

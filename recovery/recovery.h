@@ -4,6 +4,7 @@
 // the abnormal-termination screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -40,6 +41,12 @@ class Recovery {
   // Closes every file and stays on the termination screen for good.
   [[noreturn]] void Terminate(int code, int statement);
 
+  // A file that only the work under way needs (a compaction's rebuild file):
+  // while one is set, the termination screen removes it once every file is
+  // closed, so that a run that cannot go on leaves nothing of it behind.
+  void SetLeftover(std::function<void()> remove) { leftover_ = std::move(remove); }
+  void ClearLeftover() { leftover_ = nullptr; }
+
  private:
   void ShowReason(const std::string& reason);
 
@@ -51,6 +58,21 @@ class Recovery {
   int lastStatement_ = 0;
   int printerRetries_ = 0;
   int diskRetries_ = 0;
+  std::function<void()> leftover_;
+};
+
+// Names the leftover for as long as it lives.
+class LeftoverWhileRunning {
+ public:
+  LeftoverWhileRunning(Recovery& recovery, std::function<void()> remove) : recovery_(recovery) {
+    recovery_.SetLeftover(std::move(remove));
+  }
+  ~LeftoverWhileRunning() { recovery_.ClearLeftover(); }
+  LeftoverWhileRunning(const LeftoverWhileRunning&) = delete;
+  LeftoverWhileRunning& operator=(const LeftoverWhileRunning&) = delete;
+
+ private:
+  Recovery& recovery_;
 };
 
 // One step is one device call: a retry repeats the step from its start, so a step

@@ -276,7 +276,10 @@ int PaperPrinter::Write(std::string_view bytes) {
   return kOk;
 }
 
-int PaperPrinter::EndJob() { return kOk; }
+int PaperPrinter::EndJob() {
+  if (atEndJob) atEndJob();
+  return kOk;
+}
 
 int VirtualPrograms::Start(std::string_view programName) {
   if (failStartWith != 0) return failStartWith;

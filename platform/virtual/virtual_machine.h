@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -188,6 +189,8 @@ class PaperPrinter : public Printer {
   std::string paper;
   std::string reason;  // what the printer says of its failures
   int jobs = 0;
+  // Runs in EndJob, while a queue would be waited for.
+  std::function<void()> atEndJob;
 
  private:
   std::deque<int> failures_;

@@ -169,6 +169,8 @@ ConsoleSession::Wake ConsoleSession::Await(int timeoutMs) {
 
 bool ConsoleSession::TerminateRequested() const { return state.terminate != 0; }
 
+bool ConsoleEndRequested() { return state.terminate != 0; }
+
 void ConsoleSession::End() {
   GiveBack();
   ExitProcess(STATUS_CONTROL_C_EXIT);

@@ -50,6 +50,10 @@ class ConsoleSession {
   void* output_;
 };
 
+// Whether the program has been asked to end, for the waits that read no key
+// (a printer's job followed until it prints); false without a console.
+bool ConsoleEndRequested();
+
 // The 80x25 screen; cells are held until Flush(), which writes the rectangle
 // that holds every changed cell in one call.
 class ConsoleScreen : public Screen {

@@ -36,8 +36,7 @@ bool DeviceFault(uint32_t error) {
 }
 
 bool Refusal(uint32_t error) {
-  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_SHARING_VIOLATION ||
-         error == ERROR_NETWORK_ACCESS_DENIED;
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_NETWORK_ACCESS_DENIED;
 }
 
 bool NoRoom(uint32_t error) {
@@ -51,6 +50,7 @@ int WindowsDeviceCode(uint32_t error, Place place, bool placePresent) {
   bool driveA = place == Place::kDriveA;
   if (driveA && !placePresent) return kDriveNotReady;
   if (DeviceFault(error)) return driveA ? kDriveNotReady : kDeviceIoError;
+  if (error == ERROR_SHARING_VIOLATION) return kHeldByAnotherProgram;
   if (Refusal(error)) return kAccessDenied;
   if (NoRoom(error)) return kDiskFull;
   switch (error) {
@@ -74,7 +74,7 @@ int WindowsDeviceCode(uint32_t error, Place place, bool placePresent) {
 
 int WindowsPrinterCode(uint32_t error) {
   if (NoRoom(error)) return kOutOfPaper;
-  if (Refusal(error)) return kDeviceFault;
+  if (Refusal(error) || error == ERROR_SHARING_VIOLATION) return kDeviceFault;
   return kDeviceTimeout;
 }
 

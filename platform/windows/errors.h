@@ -6,18 +6,20 @@
 //   ------------------------------------------------------------  ----
 //   drive A's folder missing or its drive empty (any error there)   71  drive not ready
 //   NOT_READY, no medium, device gone, read/write faults on A       71  drive not ready
-//   ACCESS_DENIED, WRITE_PROTECT, SHARING_VIOLATION                  70  access denied
+//   ACCESS_DENIED, WRITE_PROTECT                                     70  access denied
+//   SHARING_VIOLATION (another program holds the file open)          55  held by another program
 //   DISK_FULL, HANDLE_DISK_FULL, quota exceeded, FILE_TOO_LARGE      61  disk full
 //   FILE_NOT_FOUND of a file whose folder is there                   53  file not found
 //   PATH_NOT_FOUND, or FILE_NOT_FOUND of a missing current folder    76  path not found
 //   TOO_MANY_OPEN_FILES                                              67  too many files
 //   INVALID_NAME, FILENAME_EXCED_RANGE, DIRECTORY (and refused)      64  bad file name
 //   the same device faults on the current folder                     57  device I/O error
-//   LOCK_VIOLATION (the lock is held by another program)             90  file in use
+//   LOCK_VIOLATION of the lock (held by another copy of the program) 90  file in use
 //   anything else                                                    99  unexpected error
 //
 // A sharing violation means another program holds the file open without
-// sharing it (an editor, a virus scanner): the operator can close it and retry.
+// sharing it (a spreadsheet, a virus scanner): the operator can close it and
+// retry.
 //
 // Printer sinks: every failure is one the operator can fix and retry:
 //

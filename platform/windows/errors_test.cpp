@@ -21,7 +21,8 @@ TEST(WindowsDeviceCode, GivesEachWin32FailureTheCodeTheOperatorCanActOn) {
       {ERROR_NOT_READY, Place::kCurrentDirectory, true, kDeviceIoError},
       {ERROR_WRITE_PROTECT, Place::kDriveA, true, kAccessDenied},
       {ERROR_ACCESS_DENIED, Place::kCurrentDirectory, true, kAccessDenied},
-      {ERROR_SHARING_VIOLATION, Place::kDriveA, true, kAccessDenied},
+      {ERROR_SHARING_VIOLATION, Place::kDriveA, true, kHeldByAnotherProgram},
+      {ERROR_SHARING_VIOLATION, Place::kCurrentDirectory, true, kHeldByAnotherProgram},
       {ERROR_DISK_FULL, Place::kDriveA, true, kDiskFull},
       {ERROR_HANDLE_DISK_FULL, Place::kCurrentDirectory, true, kDiskFull},
       {1295, Place::kCurrentDirectory, true, kDiskFull},  // quota exceeded

@@ -1,13 +1,14 @@
 #include "platform/windows/user_setup.h"
 
+#include "platform/windows/settings.h"
 #include "platform/windows/text.h"
 
 namespace platform {
 namespace {
 
-// The same key under the machine (the installer's answers) and under the
-// user (the user's own, which the programs read).
-constexpr wchar_t kStoredSettings[] = L"Software\\CapturaAvisos";
+// The settings key (settings.h) is the same under the machine (the
+// installer's answers) and under the user (the user's own, which the
+// programs read).
 constexpr const wchar_t* kSettingNames[] = {L"DRIVE_A", L"LPT1"};
 
 // A text value of an open key, as stored; false when it is absent or not text.
@@ -110,7 +111,7 @@ void CopyMissingSettings(HKEY fromRoot, const wchar_t* from, HKEY toRoot, const 
 bool SetUpUserAtStart(std::string& error) {
   // A user without the machine's settings still starts; the programs then
   // take their built-in choices.
-  CopyMissingSettings(HKEY_LOCAL_MACHINE, kStoredSettings, HKEY_CURRENT_USER, kStoredSettings);
+  CopyMissingSettings(HKEY_LOCAL_MACHINE, kSettingsKey, HKEY_CURRENT_USER, kSettingsKey);
   return EnterWorkFolder(UserDocumentsFolder(), error);
 }
 
