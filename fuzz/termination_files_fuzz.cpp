@@ -10,6 +10,7 @@
 // then the file's bytes. As BAJA.RAN without a whole header, option 2 writes
 // nothing and leaves no work file behind.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -25,8 +26,11 @@ namespace {
 
 using platform::Place;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
+// The line of the broken expectation comes first in the fuzzer's report.
+void Require(bool condition, int line = __builtin_LINE()) {
+  if (condition) return;
+  std::fprintf(stderr, "expectation of line %d broken\n", line);
+  std::abort();
 }
 
 struct Custaven {
@@ -59,10 +63,12 @@ void ExportWorkFile(const std::string& bytes) {
   c.workFile.Close();
   core::DisketteFileProcedure(c.session);
   if (!hasHeader) {
-    // Nothing to write from: no file on drive A, and the work file made by
-    // the option's opening is gone again.
+    // Nothing to write from: no file on drive A, and the work file is left
+    // as it was (an empty one is the running program's lock, which leaving
+    // for the launcher removes; a piece of a header is nobody's to drop).
     Require(!c.vm.files.Has(Place::kDriveA, "BAJAS02.DAT"));
-    Require(!c.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN"));
+    Require(c.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN") &&
+            c.File(Place::kCurrentDirectory, "BAJA.RAN") == bytes);
     return;
   }
   const std::string& diskette = c.File(Place::kDriveA, "BAJAS02.DAT");

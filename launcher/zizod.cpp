@@ -3,6 +3,7 @@
 #include <string>
 
 #include "launcher/launcher.h"
+#include "platform/system_texts.h"
 
 namespace launcher {
 namespace {
@@ -26,10 +27,7 @@ constexpr Note kNotes[] = {
     {12, 6, "La primera letra que anote reemplaza el contenido anterior del campo.", false},
     {13, 6, "Cursor delgado: insertando; cursor de bloque: sobreescribiendo.", false},
     {15, 22, " DRIVE A E IMPRESORA ", true},
-    {16, 6, "El Drive A es la carpeta que indica DRIVE_A (si no, la carpeta A).", false},
-    {17, 6, "Retire la memoria del Drive A solo cuando la pantalla lo indique.", false},
-    {18, 6, "La impresora es el destino que indica LPT1 (si no, LPT1.PRN): un", false},
-    {19, 6, "archivo, un archivo .pdf, o una cola de impresion como lp:COLA.", false},
+    // Rows 16 to 19 are the system's own: its defaults and destinations.
     {20, 6, "El trabajo capturado se guarda en la carpeta en que se inicia VELTRAM.", false},
 };
 
@@ -46,6 +44,8 @@ int RunHelp(platform::Machine& machine, console::Console& con) {
     else
       console::WriteAt(con, note.row, note.column, note.text);
   }
+  int row = 16;
+  for (const char* note : platform::HostDeviceNotes()) console::WriteAt(con, row++, 6, note);
   console::ShowMessageInline(con, 23, 17, " Oprima cualquier tecla para regresar a VELTRAM ");
   DrawFrame(con, 2, 3, 21, 78);
   console::WaitAnyKey(con);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system_texts.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace launcher {
@@ -21,6 +22,10 @@ TEST(Help, AnyKeyGoesBackToTheLauncher) {
     EXPECT_EQ(ended.program, "VELTRAM");
   }
   EXPECT_EQ(vm.screen.Text(1, 6, 5), "ZIZOD");
+  // Drive A and the printer as the system it runs on has them.
+  ASSERT_EQ(platform::HostDeviceNotes().size(), 4u);
+  for (int row = 16; row <= 19; ++row)
+    EXPECT_EQ(vm.screen.Text(row, 6, 71), (platform::HostDeviceNotes()[row - 16] + std::string(71, ' ')).substr(0, 71));
   // Every note stays inside its frame, a column clear of the border.
   for (int row = 3; row <= 20; ++row) EXPECT_EQ(vm.screen.Text(row, 77, 1), " ") << row;
 }

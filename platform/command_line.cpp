@@ -1,5 +1,7 @@
 #include "platform/command_line.h"
 
+#include "platform/system_texts.h"
+
 #ifndef NOTICE_CAPTURE_VERSION
 #define NOTICE_CAPTURE_VERSION "0"
 #endif
@@ -16,27 +18,7 @@ std::string ProgramName(std::span<const char* const> arguments) {
 }
 
 std::string Help(const std::string& name, std::string_view summary) {
-  std::string text = "Uso: " + name + " [--help | --version]\n";
-  text += std::string(summary) + "\n\n";
-  text +=
-      "Se inicia sin argumentos, en una terminal UTF-8 de al menos 80 columnas y 25\n"
-      "filas. Los archivos de trabajo quedan en la carpeta desde la que se inicia.\n"
-      "\n"
-      "Variables de entorno:\n"
-      "  DRIVE_A  carpeta que hace de unidad A (por omisión, A en la carpeta actual)\n"
-      "  LPT1     destino de la impresora: un archivo, un .pdf, lp:COLA o lp-raw:COLA\n"
-      "           (por omisión, el archivo LPT1.PRN en la carpeta actual)\n"
-      "  TODAY    fija la fecha del día como DDMMAAAA (por omisión, el reloj)\n"
-      "\n"
-      "Estado de salida:\n"
-      "  0        fin normal\n"
-      "  1        no pudo iniciarse, o no pudo iniciar otro programa del sistema;\n"
-      "           el motivo, en una línea de la salida de errores\n"
-      "  2        argumento no válido\n"
-      "  128+N    terminado por la señal N (143 por SIGTERM, 129 por SIGHUP)\n"
-      "\n"
-      "Más detalles: man " + name + "\n";
-  return text;
+  return "Uso: " + name + " [--help | --version]\n" + std::string(summary) + "\n\n" + HostHelp(name);
 }
 
 // An argument is echoed in the refusal: its control bytes are shown as "?",

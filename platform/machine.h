@@ -155,8 +155,11 @@ class Programs {
   // Starts the named program ("VELTRAM", "PELDRANO", ...) in place of this one.
   // Returns only on failure, with a device code.
   virtual int Start(std::string_view programName) = 0;
-  // The machine stays as it is, reading no key, until it is switched off.
-  [[noreturn]] virtual void Halt() = 0;
+  // The abnormal end: the screen stays until the operator presses a key
+  // (keys typed before it stood do not count); then the terminal is given
+  // back, `reason` goes to standard error as one line after the program's
+  // name, and the process ends with status 1.
+  [[noreturn]] virtual void Halt(std::string_view reason) = 0;
 };
 
 // What main builds and hands down; there are no singletons.

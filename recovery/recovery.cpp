@@ -138,10 +138,14 @@ void Recovery::Terminate(int code, int statement) {
   console::WriteAt(console_, 14, 21, texts_.versionLine);
   console::WriteAt(console_, 16, 30, "Codigo de Error:  " + RightAligned(errorCode_, 4));
   console::WriteAt(console_, 18, 30, "Linea del Error: " + statementText_);
-  console::ShowMessageInline(console_, 22, 18, "APAGUE EL EQUIPO CON EL INTERRUPTOR PRINCIPAL.");
+  // Everything stored is on the disk already, so the program may end here
+  // rather than leave the operator to switch off a PC other programs share.
+  console::ShowMessageInline(console_, 22, 25, "OPRIMA UNA TECLA PARA TERMINAR.");
   console_.Normal();
   if (texts_.beepAtEnd) console_.Beep();
-  machine_.programs.Halt();
+  // What the screen asked to report outlives the screen.
+  machine_.programs.Halt("TERMINACION ANORMAL en LINEA " + statementText_ + " con CODIGO " +
+                         std::to_string(errorCode_));
   // Halt never comes back; the compiler cannot see that through the interface.
   std::abort();
 }

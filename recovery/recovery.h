@@ -38,7 +38,8 @@ class Recovery {
   // only failures in a row of one step count towards the end of the run.
   void RetrySucceeded();
 
-  // Closes every file and stays on the termination screen for good.
+  // Closes every file, shows the termination screen and ends the program on
+  // the operator's key.
   [[noreturn]] void Terminate(int code, int statement);
 
   // A file that only the work under way needs (a compaction's rebuild file):

@@ -199,7 +199,7 @@ TEST(Termination, ScreenShowsTheProgramTheCodeAndTheStatement) {
       Row({}),
       Row({}),
       Row({}),
-      Row({{18, "APAGUE EL EQUIPO CON EL INTERRUPTOR PRINCIPAL."}}),
+      Row({{25, "OPRIMA UNA TECLA PARA TERMINAR."}}),
       Row({}),
       Row({}),
       Row({}),
@@ -209,11 +209,14 @@ TEST(Termination, ScreenShowsTheProgramTheCodeAndTheStatement) {
   for (int column : {22, 59}) EXPECT_EQ(m.vm.screen.Attr(7, column), platform::kHighlightAttribute);
   for (int column : {21, 60}) EXPECT_EQ(m.vm.screen.Attr(7, column), platform::kNormalAttribute);
   EXPECT_EQ(m.vm.screen.Attr(8, 40), platform::kHighlightAttribute);
-  EXPECT_EQ(m.vm.screen.Attr(22, 18), platform::kHighlightAttribute);
-  EXPECT_EQ(m.vm.screen.Attr(22, 63), platform::kHighlightAttribute);
-  EXPECT_EQ(m.vm.screen.Attr(22, 64), platform::kNormalAttribute);
+  // The last line asks for the key that ends the program, centred as the
+  // lines above it are.
+  for (int column : {25, 55}) EXPECT_EQ(m.vm.screen.Attr(22, column), platform::kHighlightAttribute);
+  for (int column : {24, 56}) EXPECT_EQ(m.vm.screen.Attr(22, column), platform::kNormalAttribute);
   for (int row : {3, 12, 14, 16, 18}) EXPECT_EQ(m.vm.screen.Attr(row, 30), platform::kNormalAttribute) << row;
   EXPECT_EQ(m.console.Attribute(), platform::kNormalAttribute);
+  EXPECT_EQ(m.vm.programs.haltReason, "TERMINACION ANORMAL en LINEA 52250 con CODIGO 61")
+      << "the line left on standard error once the key ends the program";
 }
 
 TEST(Termination, BeepsAtTheEndOnlyInTheProgramsThatDo) {

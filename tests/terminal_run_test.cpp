@@ -216,26 +216,37 @@ TEST_F(VeltramRun, StopAndContinueRedrawsTheScreen) {
   EXPECT_TRUE(ExitedWith(Leave(), 0)) << t.Dump();
 }
 
-// A program halted on the abnormal-termination screen reads no key; only Ctrl+C
-// (or a signal) ends it, and then as an interrupted program.
-TEST(TerminalRun, HaltedProgramIgnoresKeysUntilCtrlC) {
-  DemoFolder folder;
-  std::filesystem::create_directory(folder.File("MOV.REI"));  // a work file that cannot be opened
-  PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment());
-  // The folder is refused three times, each time after a key; the fourth
-  // refusal asks for a key on its error line, then the termination screen stays.
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("ARCHIVO RECHAZADO") != std::string::npos; })) << t.Dump();
-  t.Type("xxx");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("TERMINACION ANORMAL") != std::string::npos; })) << t.Dump();
-  t.Type(kEnter);
-  ASSERT_TRUE(t.WaitFor([&] { return t.Dump().find("Linea del Error") != std::string::npos; })) << t.Dump();
-  std::string screen = t.Dump();
-  for (std::string_view key : {std::string_view("S"), kEnter, kHome, std::string_view("\x1b"), kBackspace}) t.Type(key);
-  EXPECT_EQ(t.Dump(), screen) << "no key changes the screen or rings";
-  t.Type("\x03");
-  EXPECT_TRUE(KilledBy(t.WaitForExit(), SIGINT)) << "only Ctrl+C ended it";
-  EXPECT_FALSE(t.AlternateScreen());
-  EXPECT_TRUE(t.CookedMode());
+// The abnormal-termination screen stays until a key; the key ends the
+// program with status 1, the terminal given back, and the code and the
+// statement the screen showed left on standard error. Keys typed ahead of
+// the screen do not end it; Ctrl+C typed there is a key like any other.
+TEST(TerminalRun, TerminationScreenEndsOnAKeyAndLeavesItsLineOnStandardError) {
+  for (std::string_view key : {std::string_view("S"), std::string_view("\x03")}) {
+    DemoFolder folder;
+    std::filesystem::create_directory(folder.File("MOV.REI"));  // a work file that cannot be opened
+    PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment());
+    // The folder is refused three times, each time after a key; the fourth
+    // refusal asks for a key on its error line, then the termination screen comes.
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("ARCHIVO RECHAZADO") != std::string::npos; })) << t.Dump();
+    t.Type("xxx");
+    ASSERT_TRUE(t.WaitFor([&] { return t.Text(23, 1).find("TERMINACION ANORMAL") != std::string::npos; })) << t.Dump();
+    t.Type("\rx");  // the row's key and one more typed ahead, in one write
+    ASSERT_TRUE(t.WaitForText(22, 25, "OPRIMA UNA TECLA PARA TERMINAR.")) << t.Dump();
+    t.WaitFor([] { return false; }, 300ms);
+    EXPECT_TRUE(t.Highlighted(22, 25));
+    std::string statement = t.Text(18, 47, 5), code = t.Text(16, 48, 4);
+    code.erase(0, code.find_first_not_of(' '));
+    EXPECT_TRUE(t.Running()) << "the screen waits for its key";
+    t.Type(key);
+    std::optional<int> status = t.WaitForExit();
+    EXPECT_TRUE(ExitedWith(status, 1)) << t.Dump();
+    EXPECT_FALSE(t.AlternateScreen());
+    EXPECT_TRUE(t.CookedMode());
+    std::string line = "peldrano: TERMINACION ANORMAL en LINEA " + statement + " con CODIGO " + code + "\r\n";
+    size_t leftScreen = t.Received().rfind("\x1b[?1049l");
+    ASSERT_NE(leftScreen, std::string::npos);
+    EXPECT_NE(t.Received().find(line, leftScreen), std::string::npos) << t.Received().substr(leftScreen);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -75,6 +77,14 @@ int ExecPrograms::Start(std::string_view programName) {
   return kProgramNotFound;
 }
 
-void ExecPrograms::Halt() { keyboard_.IgnoreKeysUntilEnd(); }
+void ExecPrograms::Halt(std::string_view reason) {
+  screen_.Flush();
+  // A key typed before the screen stood is no answer to it.
+  keyboard_.DropTypedAhead();
+  keyboard_.Wait();
+  terminal_.Restore();
+  std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(reason.size()), reason.data());
+  std::exit(1);
+}
 
 }  // namespace platform

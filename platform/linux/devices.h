@@ -53,9 +53,9 @@ class ExecPrograms : public Programs {
   // between. Returns kProgramNotFound, with the terminal taken back and the
   // screen redrawn, when the program cannot be started.
   int Start(std::string_view programName) override;
-  // Shows the screen and reads no key until the process is ended from
-  // outside, by a hang-up or by Ctrl+C.
-  [[noreturn]] void Halt() override;
+  // Shows the screen and ends on the next key, Ctrl+C included; a hang-up or
+  // a termination signal meanwhile ends it as it ends any program.
+  [[noreturn]] void Halt(std::string_view reason) override;
   // Why the last start failed, as one line for standard error; "" if none did.
   const std::string& LastFailure() const { return lastFailure_; }
 

@@ -4,13 +4,12 @@
 #include <csignal>
 #include <utility>
 
+#include "platform/enlarge.h"
+
 namespace platform {
 
 std::string EnlargeMessage(int rows, int columns) {
-  std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[1;1H";
-  out += "Agrande la ventana: se necesitan 80x25 y mide " + std::to_string(columns) + 'x' +
-         std::to_string(rows) + '.';
-  return out;
+  return "\x1b[0m\x1b[?25l\x1b[2J\x1b[1;1H" + EnlargeRequest(rows, columns);
 }
 
 void TerminalScreen::Flush() {
@@ -87,14 +86,8 @@ std::string TerminalKeyboard::Wait() {
   }
 }
 
-void TerminalKeyboard::IgnoreKeysUntilEnd() {
-  screen_.Flush();
-  for (;;) {
-    Service();
-    if (terminal_.Await(-1) != TtySession::Wake::kInput) continue;
-    std::string bytes;
-    if (!terminal_.Read(bytes, 256)) terminal_.End(SIGHUP);
-    if (bytes.find('\x03') != std::string::npos) terminal_.End(SIGINT);
+void TerminalKeyboard::DropTypedAhead() {
+  while (!Poll().empty()) {
   }
 }
 

@@ -48,10 +48,8 @@ class TerminalKeyboard : public Keyboard {
   TerminalKeyboard(TtySession& terminal, TerminalScreen& screen) : terminal_(terminal), screen_(screen) {}
   std::string Poll() override;
   std::string Wait() override;
-  // Reads no key, using no processor time, until the process is ended: by a
-  // hang-up, a termination signal, or Ctrl+C typed (which ends it as SIGINT
-  // would). Every other byte is dropped.
-  [[noreturn]] void IgnoreKeysUntilEnd();
+  // Throws away the keys already typed.
+  void DropTypedAhead();
 
  private:
   void Service();

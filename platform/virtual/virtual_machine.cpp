@@ -286,6 +286,9 @@ int VirtualPrograms::Start(std::string_view programName) {
   throw ProgramEnded(ProgramEnded::How::kStarted, std::string(programName), screen_.Dump());
 }
 
-void VirtualPrograms::Halt() { throw ProgramEnded(ProgramEnded::How::kHalted, "", screen_.Dump()); }
+void VirtualPrograms::Halt(std::string_view reason) {
+  haltReason = reason;
+  throw ProgramEnded(ProgramEnded::How::kHalted, "", screen_.Dump());
+}
 
 }  // namespace platform

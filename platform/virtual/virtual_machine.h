@@ -200,7 +200,9 @@ class VirtualPrograms : public Programs {
  public:
   explicit VirtualPrograms(const VirtualScreen& screen) : screen_(screen) {}
   int Start(std::string_view programName) override;
-  [[noreturn]] void Halt() override;
+  // Ends the run at once, the reason kept for the test to read.
+  [[noreturn]] void Halt(std::string_view reason) override;
+  std::string haltReason;
   // Start fails with this code instead of ending the run, when set.
   int failStartWith = 0;
 

@@ -3,10 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/enlarge.h"
 #include "platform/windows/console_keys.h"
+#include "platform/windows/session_end.h"
 #include "platform/windows/text.h"
 
 namespace platform {
@@ -22,6 +25,7 @@ struct ConsoleState {
   DWORD inputMode = 0, outputMode = 0;
   CONSOLE_SCREEN_BUFFER_INFO buffer{};
   CONSOLE_CURSOR_INFO cursor{};
+  ConsoleSession::Size opened;  // the window before it was asked for 80x25
   volatile LONG owned = 0;
   volatile LONG terminate = 0;
   volatile LONG waitingForProgram = 0;
@@ -110,6 +114,8 @@ std::unique_ptr<ConsoleSession> ConsoleSession::Open(std::string& error) {
   GetConsoleMode(input, &state.inputMode);
   GetConsoleMode(shown, &state.outputMode);
   GetConsoleScreenBufferInfo(shown, &state.buffer);
+  state.opened = {state.buffer.srWindow.Right - state.buffer.srWindow.Left + 1,
+                  state.buffer.srWindow.Bottom - state.buffer.srWindow.Top + 1};
   GetConsoleCursorInfo(shown, &state.cursor);
   state.output = shown;
   state.original = INVALID_HANDLE_VALUE;
@@ -133,6 +139,8 @@ std::unique_ptr<ConsoleSession> ConsoleSession::Open(std::string& error) {
   SizeTo(state.output, COORD{kColumns, kRows}, SMALL_RECT{0, 0, kColumns - 1, kRows - 1});
   state.owned = 1;
   SetConsoleCtrlHandler(OnControl, TRUE);
+  // Logoff and shutdown come as messages instead of events where USER32 is loaded.
+  WatchSessionEnd([] { OnControl(CTRL_LOGOFF_EVENT); });
   static bool registered = false;
   if (!registered) std::atexit(GiveBackAtExit);
   registered = true;
@@ -180,6 +188,50 @@ void ConsoleSession::Restore() { GiveBack(); }
 
 void ConsoleSession::SetWaitingForProgram(bool waiting) { InterlockedExchange(&state.waitingForProgram, waiting ? 1 : 0); }
 
+// A console drawn by a terminal that knows no size but its own (wine's on a
+// terminal) answers the sizing calls with success and stays as it is; it
+// tells the truth only as its largest window, which is then the size it
+// opened with. Elsewhere the largest window says little (Windows Terminal
+// gives one far too large, a console with no screen one far too small), so
+// only there does it limit what the window shows. nullopt: no limit.
+std::optional<ConsoleSession::Size> TerminalLimit() {
+  COORD largest = GetLargestConsoleWindowSize(state.output);
+  if (largest.X <= 0 || largest.Y <= 0) return std::nullopt;
+  if (largest.X != state.opened.columns || largest.Y != state.opened.rows) return std::nullopt;
+  return ConsoleSession::Size{largest.X, largest.Y};
+}
+
+ConsoleSession::Size ConsoleSession::Visible() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  // A console that answers nothing is taken to be large enough, as a
+  // terminal that does not tell its size is.
+  if (!GetConsoleScreenBufferInfo(state.output, &info)) return {kColumns, kRows};
+  Size size{info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+  if (std::optional<Size> limit = TerminalLimit()) {
+    size.columns = std::min(size.columns, limit->columns);
+    size.rows = std::min(size.rows, limit->rows);
+  }
+  return size;
+}
+
+bool ConsoleSession::LargeEnough() const {
+  Size size = Visible();
+  return size.columns >= kColumns && size.rows >= kRows;
+}
+
+void ConsoleSession::SizeBuffer(int columns, int rows) {
+  SizeTo(state.output, COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
+         SMALL_RECT{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)});
+}
+
+void ConsoleSession::Resized() {
+  // Not where the terminal behind the console is too small: it would take
+  // the buffer and hide the request's row.
+  std::optional<Size> limit = TerminalLimit();
+  bool couldHold = !limit || (limit->columns >= kColumns && limit->rows >= kRows);
+  if (!LargeEnough() && couldHold) SizeBuffer(kColumns, kRows);
+}
+
 namespace {
 int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
 }  // namespace
@@ -194,8 +246,42 @@ void ConsoleScreen::PlaceCursor(int row, int column) {
   column_ = std::clamp(column, 1, kColumns);
 }
 
+// The console's own bell: MessageBeep would load USER32, and a console
+// program with USER32 loaded is sent no logoff or shutdown event.
+void ConsoleScreen::RingBells() {
+  DWORD put = 0;
+  for (; bells_ > 0; --bells_) WriteConsoleW(console_.Output(), L"\a", 1, &put, nullptr);
+}
+
 void ConsoleScreen::Flush() {
   HANDLE output = console_.Output();
+  if (!console_.LargeEnough()) {
+    // The screen would wrap into the rows it lacks; it waits, asking for room,
+    // and is drawn whole once there is.
+    if (!enlargeShown_) {
+      // The buffer is cut to what the window shows, so that the request
+      // stands in sight whichever rows of a larger buffer the console shows.
+      ConsoleSession::Size size = console_.Visible();
+      std::wstring request = Widen(EnlargeRequest(size.rows, size.columns));
+      size.columns = std::clamp(size.columns, 1, kColumns);
+      size.rows = std::clamp(size.rows, 1, kRows);
+      COORD shape{static_cast<SHORT>(size.columns), static_cast<SHORT>(size.rows)};
+      SMALL_RECT area{0, 0, static_cast<SHORT>(size.columns - 1), static_cast<SHORT>(size.rows - 1)};
+      console_.SizeBuffer(size.columns, size.rows);
+      std::vector<CHAR_INFO> cells(static_cast<size_t>(size.columns * size.rows));
+      for (CHAR_INFO& cell : cells) cell = CHAR_INFO{{L' '}, 0x07};
+      for (size_t i = 0; i < request.size() && i < cells.size(); ++i) cells[i].Char.UnicodeChar = request[i];
+      WriteConsoleOutputW(output, cells.data(), shape, COORD{0, 0}, &area);
+      CONSOLE_CURSOR_INFO hidden{25, FALSE};
+      SetConsoleCursorInfo(output, &hidden);
+      enlargeShown_ = true;
+      sentKnown_ = false;
+      cursorKnown_ = false;
+    }
+    RingBells();
+    return;
+  }
+  enlargeShown_ = false;
   int top = kRows + 1, bottom = 0, left = kColumns + 1, right = 0;
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column)
@@ -236,7 +322,7 @@ void ConsoleScreen::Flush() {
     sentColumn_ = column_;
   }
   cursorKnown_ = true;
-  for (; bells_ > 0; --bells_) MessageBeep(0xFFFFFFFF);
+  RingBells();
 }
 
 void ConsoleScreen::Redraw() {
@@ -256,6 +342,7 @@ void ConsoleKeyboard::ReadOneEvent() {
   if (got == 0) return;
   if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
     // The console redrew itself; ours may be partly lost.
+    console_.Resized();
     screen_.Redraw();
     return;
   }
@@ -269,15 +356,31 @@ void ConsoleKeyboard::ReadOneEvent() {
 }
 
 std::string ConsoleKeyboard::TakeKey() {
-  if (keys_.empty()) return "";
+  // Keys wait while the screen they answer cannot be seen.
+  if (keys_.empty() || !console_.LargeEnough()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
+// Not every way a window grows is told as an event (a smaller font in the
+// classic console, say), so a window too small is looked at again twice a
+// second.
+constexpr int kSizeCheckMs = 500;
+
+void ConsoleKeyboard::CheckSize() {
+  if (console_.LargeEnough()) return;
+  ULONGLONG now = GetTickCount64();
+  if (now - sizeChecked_ < kSizeCheckMs) return;
+  sizeChecked_ = now;
+  console_.Resized();
+  if (console_.LargeEnough()) screen_.Redraw();
+}
+
 std::string ConsoleKeyboard::Poll() {
   for (;;) {
     Service();
+    CheckSize();
     if (std::string key = TakeKey(); !key.empty()) return key;
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(console_.Input(), &waiting) || waiting == 0) return "";
@@ -289,21 +392,15 @@ std::string ConsoleKeyboard::Wait() {
   screen_.Flush();
   for (;;) {
     Service();
+    CheckSize();
     if (std::string key = TakeKey(); !key.empty()) return key;
-    if (console_.Await(-1) == ConsoleSession::Wake::kInput) ReadOneEvent();
+    if (console_.Await(console_.LargeEnough() ? -1 : kSizeCheckMs) == ConsoleSession::Wake::kInput) ReadOneEvent();
   }
 }
 
-void ConsoleKeyboard::IgnoreKeysUntilEnd() {
-  screen_.Flush();
-  for (;;) {
-    Service();
-    if (console_.Await(-1) != ConsoleSession::Wake::kInput) continue;
-    ReadOneEvent();
-    for (const std::string& key : keys_)
-      if (key == "\x03") console_.End();
-    keys_.clear();
-  }
+void ConsoleKeyboard::DropTypedAhead() {
+  FlushConsoleInputBuffer(console_.Input());
+  keys_.clear();
 }
 
 }  // namespace platform

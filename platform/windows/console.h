@@ -44,6 +44,21 @@ class ConsoleSession {
   // a control event is that program's to answer.
   void SetWaitingForProgram(bool waiting);
 
+  // The columns and rows the window shows. A console drawn by a terminal
+  // (Windows Terminal, wine's) may ignore the calls that size it; what it
+  // shows is read from it, not assumed from the calls' success.
+  struct Size {
+    int columns = 0, rows = 0;
+  };
+  Size Visible() const;
+  bool LargeEnough() const;
+  // The window changed, or may have: asks again for 80x25 where the console
+  // could show it.
+  void Resized();
+  // The buffer and window of the screen, smaller than 80x25 only while the
+  // window cannot show the screen.
+  void SizeBuffer(int columns, int rows);
+
  private:
   ConsoleSession(void* input, void* output);
   void* input_;
@@ -68,6 +83,7 @@ class ConsoleScreen : public Screen {
   void Redraw();
 
  private:
+  void RingBells();
   struct Cell {
     uint8_t byte = ' ';
     uint8_t attribute = kNormalAttribute;
@@ -83,6 +99,7 @@ class ConsoleScreen : public Screen {
   CursorShape sentShape_{};
   int sentRow_ = 0, sentColumn_ = 0;
   int bells_ = 0;
+  bool enlargeShown_ = false;
 };
 
 // The console's keyboard. One input event is read at a time, and only while
@@ -93,12 +110,14 @@ class ConsoleKeyboard : public Keyboard {
   ConsoleKeyboard(ConsoleSession& console, ConsoleScreen& screen) : console_(console), screen_(screen) {}
   std::string Poll() override;
   std::string Wait() override;
-  // Reads no key until the process is ended: by a control event, or by
-  // Ctrl+C typed. Every other key is dropped.
-  [[noreturn]] void IgnoreKeysUntilEnd();
+  // Throws away the keys already typed, in the console and read.
+  void DropTypedAhead();
 
  private:
   void Service();
+  // While the window is too small: asks for 80x25 again now and then, and
+  // draws the screen once the window holds it.
+  void CheckSize();
   void ReadOneEvent();
   // The oldest key read, or "".
   std::string TakeKey();
@@ -106,6 +125,7 @@ class ConsoleKeyboard : public Keyboard {
   ConsoleSession& console_;
   ConsoleScreen& screen_;
   std::deque<std::string> keys_;
+  unsigned long long sizeChecked_ = 0;  // GetTickCount64 of the last look
 };
 
 }  // namespace platform

@@ -60,10 +60,36 @@ uint8_t AltKey(const KeyPress& press) {
   return kUnknownKey;
 }
 
+// Alt held with a keypad key types a character code (Alt+165, Alt+0209),
+// whether NumLock makes the keys digits or, without the enhanced flag, the
+// keypad's arrows and Home, End, PgUp, PgDn, Ins. The code's character comes
+// with the release of Alt.
+bool ComposesACode(const KeyPress& press) {
+  if (!Alt(press.controls) || Ctrl(press.controls)) return false;
+  if (press.virtualKey >= VK_NUMPAD0 && press.virtualKey <= VK_NUMPAD9) return true;
+  if ((press.controls & ENHANCED_KEY) != 0) return false;
+  switch (press.virtualKey) {
+    case VK_INSERT: case VK_END: case VK_DOWN: case VK_NEXT: case VK_LEFT:
+    case VK_CLEAR: case VK_RIGHT: case VK_HOME: case VK_UP: case VK_PRIOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAlt(uint16_t virtualKey) { return virtualKey == VK_MENU || virtualKey == VK_LMENU || virtualKey == VK_RMENU; }
+
+std::string Character(char16_t character) {
+  if (character >= 0xD800 && character <= 0xDFFF) return ExtendedKey(kUnknownKey);
+  std::optional<uint8_t> byte = UnicodeToCp437(character);
+  return byte ? std::string(1, static_cast<char>(*byte)) : ExtendedKey(kUnknownKey);
+}
+
 }  // namespace
 
 std::string KeyFor(const KeyPress& press) {
-  if (!press.down) return "";
+  if (!press.down) return IsAlt(press.virtualKey) && press.character >= 0x20 ? Character(press.character) : "";
+  if (ComposesACode(press)) return "";
   if (uint8_t named = NamedKey(press.virtualKey, press.controls)) return ExtendedKey(named);
   uint32_t controls = press.controls;
   // Right Alt on many layouts (AltGr) comes with Ctrl and types a character.
@@ -79,9 +105,7 @@ std::string KeyFor(const KeyPress& press) {
   if (press.virtualKey == VK_ESCAPE) return std::string(1, static_cast<char>(kEscape));
   if (press.character == 0) return NothingToType(press.virtualKey) ? "" : ExtendedKey(kUnknownKey);
   if (press.character < 0x20) return std::string(1, static_cast<char>(press.character));  // Ctrl+letter
-  if (press.character >= 0xD800 && press.character <= 0xDFFF) return ExtendedKey(kUnknownKey);
-  std::optional<uint8_t> byte = UnicodeToCp437(press.character);
-  return byte ? std::string(1, static_cast<char>(*byte)) : ExtendedKey(kUnknownKey);
+  return Character(press.character);
 }
 
 }  // namespace platform

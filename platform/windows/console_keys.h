@@ -19,8 +19,10 @@ struct KeyPress {
 };
 
 // The key one press stands for: "" for releases, lone Shift, Ctrl, Alt and
-// lock keys, and a dead key waiting for its letter; the unknown extended key
-// for anything else without a key of its own. A repeat count is the caller's.
+// lock keys, the keypad keys of an Alt code, and a dead key waiting for its
+// letter; the unknown extended key for anything else without a key of its
+// own. The release of Alt that carries the character of an Alt code is that
+// character. A repeat count is the caller's.
 std::string KeyFor(const KeyPress& press);
 
 }  // namespace platform

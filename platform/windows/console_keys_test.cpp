@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/keys.h"
 
 namespace platform {
@@ -57,6 +59,40 @@ TEST(KeyFor, GivesTheKeysTheTerminalDecoderGivesForTheSamePresses) {
       {"a dead accent waiting for its letter", {true, VK_OEM_7, 40, 0, 0}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyFor(c.press), c.key) << c.what;
+}
+
+// Alt held while a code is typed on the keypad, then released: Windows hands
+// the code's character over with the release of Alt, and the keypad presses
+// in between type nothing.
+TEST(KeyFor, AnAltCodeTypesItsCharacterOnTheReleaseOfAlt) {
+  constexpr uint32_t kAlt = LEFT_ALT_PRESSED, kNumLock = NUMLOCK_ON;
+  struct Case {
+    const char* what;
+    std::vector<KeyPress> presses;
+    std::string keys;
+  } cases[] = {
+      {"Alt+165 for N with tilde",
+       {{true, VK_MENU, 56, 0, kAlt | kNumLock}, {true, VK_NUMPAD1, 79, 0, kAlt | kNumLock},
+        {false, VK_NUMPAD1, 79, 0, kAlt | kNumLock}, {true, VK_NUMPAD6, 77, 0, kAlt | kNumLock},
+        {false, VK_NUMPAD6, 77, 0, kAlt | kNumLock}, {true, VK_NUMPAD5, 76, 0, kAlt | kNumLock},
+        {false, VK_NUMPAD5, 76, 0, kAlt | kNumLock}, {false, VK_MENU, 56, u'Ñ', kNumLock}},
+       Byte(165)},
+      {"Alt+0209 with NumLock off: the keypad's Ins, End, PgDn, Ins",
+       {{true, VK_MENU, 56, 0, kAlt}, {true, VK_INSERT, 82, 0, kAlt}, {false, VK_INSERT, 82, 0, kAlt},
+        {true, VK_NEXT, 81, 0, kAlt}, {false, VK_NEXT, 81, 0, kAlt}, {true, VK_INSERT, 82, 0, kAlt},
+        {false, VK_INSERT, 82, 0, kAlt}, {true, VK_PRIOR, 73, 0, kAlt}, {false, VK_PRIOR, 73, 0, kAlt},
+        {false, VK_MENU, 56, u'Ñ', 0}},
+       Byte(165)},
+      {"Alt+130 for e with acute", {{true, VK_NUMPAD1, 79, 0, kAlt}, {false, VK_MENU, 56, u'é', 0}}, Byte(130)},
+      {"Alt released after Alt+X", {{true, 'X', 45, u'x', kAlt}, {false, VK_MENU, 56, 0, 0}}, ExtendedKey(45)},
+      {"Alt+Home on the editing block stays Home", {{true, VK_HOME, 71, 0, kAlt | ENHANCED_KEY}}, ExtendedKey(kHome)},
+      {"an Alt code without a CP437 byte", {{false, VK_MENU, 56, u'€', 0}}, ExtendedKey(kUnknownKey)},
+  };
+  for (const Case& c : cases) {
+    std::string keys;
+    for (const KeyPress& press : c.presses) keys += KeyFor(press);
+    EXPECT_EQ(keys, c.keys) << c.what;
+  }
 }
 
 }  // namespace

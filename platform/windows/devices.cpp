@@ -48,6 +48,37 @@ HANDLE Launch(const std::wstring& path, HANDLE& thread) {
   return process.hProcess;
 }
 
+// The programs the first one starts go with it however it ends: killed from
+// the task manager, it must not leave one reading keys from a console given
+// back to the shell. Only this process holds the job, so the system closes
+// it, and ends the programs in it, when this process ends. nullptr where
+// jobs cannot be had (a job of the caller's that allows none inside it):
+// the programs then run as they did before.
+HANDLE ProgramsJob() {
+  static HANDLE job = [] {
+    HANDLE made = CreateJobObjectW(nullptr, nullptr);
+    if (made == nullptr) return made;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      CloseHandle(made);
+      return HANDLE{nullptr};
+    }
+    return made;
+  }();
+  return job;
+}
+
+// Before the program's first instruction runs: it was started suspended.
+void TieToThisProgram(HANDLE process) {
+  if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, process);
+}
+
+// A request that starts with this is no program's name but the line a
+// program leaves on standard error as it ends: the first program writes it
+// once it has given the console back, where the shell shows it.
+constexpr char kErrorLine = '!';
+
 HANDLE RequestPipeOfStarter() {
   std::string value = EnvironmentValue(kRequests);
   if (value.empty()) return nullptr;
@@ -67,7 +98,8 @@ std::string TakeRequest(HANDLE requests) {
     if (!ReadFile(requests, bytes, std::min<DWORD>(waiting, sizeof bytes), &got, nullptr) || got == 0) break;
     name.append(bytes, got);
   }
-  // Only the last whole request counts: a program ends right after making one.
+  // Only the last whole request counts: a program ends right after making one
+  // (or after handing over its line for standard error).
   std::string last;
   for (size_t start = 0, end; (end = name.find('\n', start)) != std::string::npos; start = end + 1)
     last = name.substr(start, end - start);
@@ -114,7 +146,11 @@ std::wstring SiblingExecutable(std::wstring_view self, std::string_view programN
 int ProcessPrograms::Start(std::string_view programName) {
   std::wstring path = SiblingExecutable(SelfPath(), programName);
   // Checked before anything is let go, so a missing program costs nothing.
-  if (path.empty() || !IsFile(path)) return kProgramNotFound;
+  if (path.empty() || !IsFile(path)) {
+    lastFailure_ = "no se pudo iniciar " + std::string(programName) + ": " +
+                   (path.empty() ? std::string("no es un nombre de programa") : Narrow(path) + ": no existe");
+    return kProgramNotFound;
+  }
   screen_.Flush();
   if (HANDLE starter = RequestPipeOfStarter()) {
     std::string request = std::string(programName) + "\n";
@@ -133,6 +169,8 @@ int ProcessPrograms::Start(std::string_view programName) {
   HANDLE thread = nullptr;
   HANDLE process = Launch(path, thread);
   if (process == nullptr) {
+    lastFailure_ = "no se pudo iniciar " + std::string(programName) + ": " + Narrow(path) + ": error " +
+                   std::to_string(GetLastError());
     SetEnvironmentVariableW(kRequests, nullptr);
     CloseHandle(requests);
     CloseHandle(requestsEnd);
@@ -140,6 +178,7 @@ int ProcessPrograms::Start(std::string_view programName) {
   }
   files_.CloseAll();
   console_.SetWaitingForProgram(true);
+  TieToThisProgram(process);
   ResumeThread(thread);
   CloseHandle(thread);
   RunInTurn(process, requests);
@@ -152,8 +191,9 @@ void ProcessPrograms::RunInTurn(void* process, void* requests) {
     GetExitCodeProcess(process, &status);
     CloseHandle(process);
     std::string next = TakeRequest(requests);
-    if (next.empty()) {
+    if (next.empty() || next[0] == kErrorLine) {
       console_.Restore();
+      if (!next.empty()) WriteStandard(true, next.substr(1) + "\n");
       ExitProcess(status);
     }
     HANDLE thread = nullptr;
@@ -162,11 +202,30 @@ void ProcessPrograms::RunInTurn(void* process, void* requests) {
       console_.Restore();
       ExitProcess(kProgramNotFound);
     }
+    TieToThisProgram(process);
     ResumeThread(thread);
     CloseHandle(thread);
   }
 }
 
-void ProcessPrograms::Halt() { keyboard_.IgnoreKeysUntilEnd(); }
+void ProcessPrograms::Halt(std::string_view reason) {
+  screen_.Flush();
+  // A key typed before the screen stood is no answer to it.
+  keyboard_.DropTypedAhead();
+  keyboard_.Wait();
+  console_.Restore();
+  ReportOnStandardError(name_ + ": " + std::string(reason));
+  ExitProcess(1);
+}
+
+void ProcessPrograms::ReportOnStandardError(const std::string& line) {
+  if (HANDLE starter = RequestPipeOfStarter()) {
+    std::string request = kErrorLine + line + "\n";
+    DWORD put = 0;
+    if (WriteFile(starter, request.data(), static_cast<DWORD>(request.size()), &put, nullptr) && put == request.size())
+      return;
+  }
+  WriteStandard(true, line + "\n");
+}
 
 }  // namespace platform

@@ -46,12 +46,20 @@ std::wstring SiblingExecutable(std::wstring_view self, std::string_view programN
 // last. The files are closed before the next program runs, so its lock is free.
 class ProcessPrograms : public Programs {
  public:
-  ProcessPrograms(ConsoleSession& console, ConsoleScreen& screen, ConsoleKeyboard& keyboard, Files& files)
-      : console_(console), screen_(screen), keyboard_(keyboard), files_(files) {}
+  ProcessPrograms(ConsoleSession& console, ConsoleScreen& screen, ConsoleKeyboard& keyboard, Files& files,
+                  std::string name)
+      : console_(console), screen_(screen), keyboard_(keyboard), files_(files), name_(std::move(name)) {}
   // Returns kProgramNotFound, with everything as it was, when the program
   // cannot be started.
   int Start(std::string_view programName) override;
-  [[noreturn]] void Halt() override;
+  // Ends on the next key, Ctrl+C included; the line on standard error comes
+  // once the console is given back, so the first program's shell shows it.
+  [[noreturn]] void Halt(std::string_view reason) override;
+  // Why the last start failed, as one line for standard error; "" if none did.
+  const std::string& LastFailure() const { return lastFailure_; }
+  // Leaves `line` on standard error once the console is the shell's again:
+  // in a program another one started, that one writes it when it ends.
+  void ReportOnStandardError(const std::string& line);
 
  private:
   [[noreturn]] void RunInTurn(void* process, void* requests);
@@ -60,6 +68,8 @@ class ProcessPrograms : public Programs {
   ConsoleScreen& screen_;
   ConsoleKeyboard& keyboard_;
   Files& files_;
+  std::string name_;  // for standard error's lines
+  std::string lastFailure_;
 };
 
 }  // namespace platform

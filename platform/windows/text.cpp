@@ -29,4 +29,28 @@ std::string EnvironmentValue(const wchar_t* name) {
   return Narrow(value);
 }
 
+bool WriteStandard(bool errors, std::string_view utf8) {
+  if (utf8.empty()) return true;
+  HANDLE handle = GetStdHandle(errors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    std::wstring wide = Widen(utf8);
+    for (size_t done = 0; done < wide.size();) {
+      DWORD put = 0;
+      if (!WriteConsoleW(handle, wide.data() + done, static_cast<DWORD>(wide.size() - done), &put, nullptr) || put == 0)
+        return false;
+      done += put;
+    }
+    return true;
+  }
+  for (size_t done = 0; done < utf8.size();) {
+    DWORD put = 0;
+    if (!WriteFile(handle, utf8.data() + done, static_cast<DWORD>(utf8.size() - done), &put, nullptr) || put == 0)
+      return false;
+    done += put;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -8,33 +8,48 @@
 #include "platform/command_line.h"
 #include "platform/no_printer.h"
 #include "platform/today.h"
+#include "platform/windows/settings.h"
 #include "platform/windows/text.h"
 #include "platform/windows/user_setup.h"
 
 namespace platform {
 
-std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error,
+std::unique_ptr<WindowsMachine> WindowsMachine::Create(std::string& error, const std::string& name,
                                                        const std::function<std::unique_ptr<Printer>()>& makePrinter) {
   std::optional<Date> today;
   if (!PinnedToday(EnvironmentValue(L"TODAY"), today, error)) return nullptr;
+  if (makePrinter) {
+    // The Linux build makes a PDF of a .pdf destination; this one has no PDF
+    // writer, and printer bytes under a .pdf name would be a file that no
+    // viewer opens, reported as printed.
+    std::string destination = Setting(L"LPT1").value_or("");
+    if (destination.size() >= 4 && _stricmp(destination.c_str() + destination.size() - 4, ".pdf") == 0) {
+      error = "LPT1=" + destination +
+              ": esta versión para Windows no escribe archivos PDF; para un PDF, use LPT1=lp:NOMBRE con la "
+              "impresora de PDF de Windows";
+      return nullptr;
+    }
+  }
   std::unique_ptr<ConsoleSession> console = ConsoleSession::Open(error);
   if (!console) return nullptr;
   std::unique_ptr<Printer> printer = makePrinter ? makePrinter() : std::make_unique<NoPrinter>();
-  return std::unique_ptr<WindowsMachine>(new WindowsMachine(std::move(console), today, std::move(printer)));
+  return std::unique_ptr<WindowsMachine>(new WindowsMachine(std::move(console), today, std::move(printer), name));
 }
 
 WindowsMachine::WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today,
-                               std::unique_ptr<Printer> printer)
+                               std::unique_ptr<Printer> printer, const std::string& name)
     : console_(std::move(console)),
       screen_(*console_),
       keyboard_(*console_, screen_),
       clock_(screen_, today),
       speaker_(screen_),
       printer_(std::move(printer)),
-      programs_(*console_, screen_, keyboard_, files_),
+      programs_(*console_, screen_, keyboard_, files_, name),
       machine_{screen_, keyboard_, speaker_, clock_, files_, *printer_, programs_} {}
 
-WindowsMachine::~WindowsMachine() {
+WindowsMachine::~WindowsMachine() { GiveBack(); }
+
+void WindowsMachine::GiveBack() {
   screen_.Flush();
   console_->Restore();
 }
@@ -52,24 +67,30 @@ int RunOnWindows(int argc, char** argv, std::string_view summary, const std::fun
     arguments.erase(arguments.begin() + 1);
     std::string error;
     if (!SetUpUserAtStart(error)) {
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+      WriteStandard(true, name + ": " + error + "\n");
       return 1;
     }
   }
   CommandLineAnswer answer = AnswerCommandLine(arguments, summary);
   if (!answer.run) {
-    std::fputs(answer.output.c_str(), stdout);
-    std::fputs(answer.errors.c_str(), stderr);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
+    WriteStandard(true, answer.errors);
+    if (!WriteStandard(false, answer.output)) {
+      WriteStandard(true, name + ": no se pudo escribir en la salida\n");
+      return 1;
+    }
     return answer.status;
   }
   std::string error;
-  std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error, makePrinter);
+  std::unique_ptr<WindowsMachine> real = WindowsMachine::Create(error, name, makePrinter);
   if (!real) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    WriteStandard(true, name + ": " + error + "\n");
     return 1;
   }
-  return program(real->machine());
+  int result = program(real->machine());
+  std::string reason = result != 0 ? real->FailureReason() : "";
+  real->GiveBack();  // before the line is written
+  if (!reason.empty()) real->ReportOnStandardError(name + ": " + reason);
+  return result;
 }
 
 }  // namespace platform

@@ -18,10 +18,11 @@ namespace platform {
 class WindowsMachine {
  public:
   // Takes the console. nullptr, with a one-line reason, when the program
-  // cannot run here: standard input is not a console, or TODAY is set, not
-  // empty, and not a date DDMMAAAA. Without a printer maker the printer
-  // never takes a job (24).
-  static std::unique_ptr<WindowsMachine> Create(std::string& error,
+  // cannot run here: standard input is not a console, TODAY is set, not
+  // empty, and not a date DDMMAAAA, or a program that prints is given a .pdf
+  // file as its printer. Without a printer maker the printer never takes a
+  // job (24).
+  static std::unique_ptr<WindowsMachine> Create(std::string& error, const std::string& name,
                                                 const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
   WindowsMachine(const WindowsMachine&) = delete;
   WindowsMachine& operator=(const WindowsMachine&) = delete;
@@ -29,9 +30,17 @@ class WindowsMachine {
   ~WindowsMachine();
 
   Machine& machine() { return machine_; }
+  // Shows the last screen and gives the console back; safe to call again.
+  void GiveBack();
+  // Why the program could not go on (a program that could not be started),
+  // as one line for standard error; "" if nothing failed.
+  const std::string& FailureReason() const { return programs_.LastFailure(); }
+  // See ProcessPrograms::ReportOnStandardError.
+  void ReportOnStandardError(const std::string& line) { programs_.ReportOnStandardError(line); }
 
  private:
-  WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today, std::unique_ptr<Printer> printer);
+  WindowsMachine(std::unique_ptr<ConsoleSession> console, std::optional<Date> today, std::unique_ptr<Printer> printer,
+                 const std::string& name);
 
   std::unique_ptr<ConsoleSession> console_;
   ConsoleScreen screen_;
