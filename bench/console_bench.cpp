@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/full_work_file.h"
+#include "programs/capture_programs.h"
 #include "platform/machine.h"
 #include "tests/pty_terminal.h"
 
@@ -300,17 +301,15 @@ void TimeToFirstScreen(const harness::DemoFolder& folder) {
                veltramMedian);
   }
 
-  for (const char* program : {"peldrano", "torvelis", "custaven"}) {
-    std::string name = program;
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) {
+    std::string name(program->name);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    PrintStart(name, StartUp(harness::ProgramPath(program), {}, folder, MainMenuDrawn), veltramMedian);
+    PrintStart(name, StartUp(harness::ProgramPath(std::string(program->name)), {}, folder, MainMenuDrawn), veltramMedian);
   }
 }
 
 void ExportMemories() {
-  ExportMemory("peldrano", {reentry::ReentryProfile(), ReentryNotice});
-  ExportMemory("torvelis", {salary::SalaryProfile(), SalaryNotice});
-  ExportMemory("custaven", {termination::TerminationProfile(), TerminationNotice});
+  for (const Program* program : programs::CapturePrograms()) ExportMemory(std::string(program->name), *program);
 }
 
 }  // namespace

@@ -36,18 +36,12 @@
 #include "core/file_commands.h"
 #include "core/notice_screen.h"
 #include "core/printing.h"
-#include "bench/full_work_file.h"
 #include "core/test_employer.h"
 #include "platform/device_codes.h"
 #include "platform/linux/files.h"
 #include "platform/linux/printer.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
-#include "reentry/record.h"
-#include "salary/profile.h"
-#include "salary/record.h"
-#include "termination/profile.h"
-#include "termination/record.h"
+#include "programs/capture_programs.h"
 
 namespace {
 
@@ -194,6 +188,22 @@ class TimedKeys : public platform::Keyboard {
   const TimedFiles& files_;
 };
 
+// A program whose options are measured; its work file holds its sample notices.
+using Program = core::CaptureProgram;
+
+void WriteWorkFile(const std::string& path, const Program& program, int notices) {
+  core::EmployerHeader h = core::test::SampleEmployer(static_cast<int16_t>(notices));
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::string header = core::EncodeHeader(h, program.profile.headerFiller).bytes;
+  std::fwrite(header.data(), 1, header.size(), f);
+  for (int i = 1; i <= notices; ++i) std::fwrite(program.sampleNotice(i).bytes.data(), 1, core::kRecordLength, f);
+  // On the device before the round starts: its writing out is the fixture's,
+  // and must not land in the first flush of the options being timed.
+  std::fflush(f);
+  ::fsync(::fileno(f));
+  std::fclose(f);
+}
+
 // Copies a file as cp would, 64 KiB at a time; returns the copy's time and
 // the flush's time apart.
 std::pair<double, double> Copy(const std::string& from, const std::string& to) {
@@ -234,15 +244,17 @@ double Between(Clock::time_point from, Clock::time_point to) {
 std::string TableOf(const Program& program, int notices) {
   const core::NoticeScreen& screen = *program.profile.noticeScreen;
   std::string csv;
-  for (const core::NoticeColumn& c : screen.columns) csv += std::string(csv.empty() ? "" : ";") + std::string(c.name);
+  for (const core::NoticeField& f : screen.fields)
+    if (f.file.rule != nullptr) csv += std::string(csv.empty() ? "" : ";") + std::string(f.file.name);
   csv += "\r\n";
   for (int i = 1; i <= notices; ++i) {
-    const core::Record r = program.notice(i);
+    const core::Record r = program.sampleNotice(i);
     bool first = true;
-    for (const core::NoticeColumn& c : screen.columns) {
-      std::string cell = r.Field(c.stored.offset, c.stored.length);
+    for (const core::NoticeField& f : screen.fields) {
+      if (f.file.rule == nullptr) continue;
+      std::string cell = r.Field(f.stored);
       cell.erase(cell.find_last_not_of(' ') + 1);
-      if (c.form == core::CellForm::kPesos) cell = cell.substr(0, 4) + "." + cell.substr(4);
+      if (f.file.form == core::CellForm::kPesos) cell = cell.substr(0, 4) + "." + cell.substr(4);
       csv += (first ? "" : ";") + cell;
       first = false;
     }
@@ -453,10 +465,8 @@ void Report(const Program& program, const Figures& small, const std::vector<Figu
 int main(int argc, char** argv) {
   std::string root = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string() + "/export_bench";
   std::filesystem::remove_all(root);
-  const Program programs[] = {{reentry::ReentryProfile(), ReentryNotice},
-                              {salary::SalaryProfile(), SalaryNotice},
-                              {termination::TerminationProfile(), TerminationNotice}};
-  for (const Program& program : programs) {
+  for (const Program* each : programs::CapturePrograms()) {
+    const Program& program = *each;
     const std::string folder = root + "/" + program.profile.workFile;
     Figures small = InChild(folder + "/small", program, 1000);
     std::vector<Figures> rounds;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/test_cp437.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace console {

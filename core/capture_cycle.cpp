@@ -66,13 +66,13 @@ void ShowDataNumbers(CaptureSession& session) {
 int AskDataNumber(CaptureSession& session) {
   console::Console& con = session.console;
   const ProgramProfile& profile = session.profile;
-  const PlacedText& question = profile.dataNumberQuestion;
+  const PlacedText& question = profile.dataNumberQuestion.text;
   for (;;) {
     ClearRow(con, question.row);
     WritePlaced(con, question);
     ClearRow(con, profile.dataNumberHint.row);
     ShowPlaced(con, profile.dataNumberHint);
-    if (profile.beepBeforeDataNumberEntry) con.Beep();
+    BeforeAnswer(con, profile.dataNumberQuestion);
     console::NumericEntry(con, session.entry, console::kDigitsOnly, profile.dataNumberDigits, question.row,
                           AnswerColumn(question));
     ClearRow(con, question.row);
@@ -88,13 +88,11 @@ int AskDataNumber(CaptureSession& session) {
 bool ConfirmNotice(CaptureSession& session) {
   console::Console& con = session.console;
   const ProgramProfile& profile = session.profile;
-  const PlacedText& prompt = profile.noticeConfirmation;
+  const PlacedText& prompt = profile.noticeConfirmation.text;
   for (;;) {
     ClearRow(con, prompt.row);
     ClearRow(con, prompt.row + 1);
-    if (profile.clearMessageRowsBeforeNoticeConfirmation) console::ClearMessageRows(con);
-    if (profile.beepBeforeNoticeConfirmation) con.Beep();
-    const char answer = console::ConfirmPrompt(con, prompt.text, prompt.row, prompt.column);
+    const char answer = Ask(con, profile.noticeConfirmation);
     session.correcting = 0;
     if (answer == 'S') return true;
     ShowDataNumbers(session);

@@ -13,7 +13,7 @@ using platform::MemoryFiles;
 using test::HeaderBytes;
 using test::Keys;
 using test::KeyScript;
-using test::Padded;
+using test::Pad;
 using test::TestSession;
 using test::TinyProfile;
 
@@ -22,7 +22,7 @@ const KeyScript kNewHeader = Keys("11\rS\r") + Keys("1234567890\r3\rempresa\r124
 const KeyScript kStoredHeader = Keys("S") + Keys("N");  // confirmed, no common date
 const KeyScript kLeave = Keys("0\r19\r");
 
-std::string Notice(std::string_view fields) { return Padded(fields, kRecordLength); }
+std::string Notice(std::string_view fields) { return Pad(fields, kRecordLength); }
 
 std::string FileWith(int count, std::initializer_list<std::string_view> notices) {
   std::string bytes = HeaderBytes(kFields, "12400", count);
@@ -55,14 +55,14 @@ TEST(CaptureCycle, StatusLinesNameTheEmployerAndTheCounts) {
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.At(2, 25, 32), "OPCION 1: CAPTURA DE INFORMACION");
-  EXPECT_EQ(t.Row(22), Padded("  REGISTRO PATRONAL : 1234567890", 39) + "TOTAL DE REGISTROS CAPTURADOS:" + "    " +
+  EXPECT_EQ(t.Row(22), Pad("  REGISTRO PATRONAL : 1234567890", 39) + "TOTAL DE REGISTROS CAPTURADOS:" + "    " +
                            "    1" + "  ");
-  EXPECT_EQ(t.Row(23), Padded("  NOMBRE : EMPRESA", 41) + "NO. DE REGISTRO A CAPTURAR:" + "     " + "    2" + "  ");
+  EXPECT_EQ(t.Row(23), Pad("  NOMBRE : EMPRESA", 41) + "NO. DE REGISTRO A CAPTURAR:" + "     " + "    2" + "  ");
   for (auto [row, column] : {std::pair{22, 23}, {22, 78}, {23, 12}, {23, 78}})
     EXPECT_EQ(t.vm.screen.Attr(row, column), platform::kHighlightAttribute) << row << "," << column;
   EXPECT_EQ(t.vm.screen.Attr(22, 3), platform::kNormalAttribute);
   EXPECT_EQ(t.At(4, 30, 6), "CODIGO");  // the program's labels, on a fresh screen
-  EXPECT_EQ(t.At(4, 46, 10), Padded("", 10));
+  EXPECT_EQ(t.At(4, 46, 10), Pad("", 10));
 }
 
 TEST(CaptureCycle, CountsAreShownWithAThousandsComma) {
@@ -110,7 +110,7 @@ TEST(CaptureCycle, CorrectionQuestionShowsTheDataNumbers) {
   EXPECT_EQ(t.At(5, 39, 4), "( 2)");
   EXPECT_EQ(t.At(6, 39, 4), "    ");
   EXPECT_EQ(t.vm.screen.Attr(4, 39), platform::kHighlightAttribute);
-  EXPECT_EQ(t.Row(18), Padded("                NUMERO DE DATO A CORREGIR : (  )", 80));
+  EXPECT_EQ(t.Row(18), Pad("                NUMERO DE DATO A CORREGIR : (  )", 80));
   EXPECT_EQ(t.At(19, 11, 34), " ANOTAR : Numero de dato de 1 a 2 ");
   EXPECT_EQ(t.vm.screen.Attr(19, 11), platform::kHighlightAttribute);
 }
@@ -122,8 +122,8 @@ TEST(CaptureCycle, CorrectionRefusesDeletedAndUnknownNumbers) {
   t.OpenWorkFile(kFourWithFourthDeleted);
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.At(3, 25, 29), "       ( 13 ).- CORRECCION   ");
-  EXPECT_EQ(t.Row(4), Padded("         ANOTAR EL NUMERO DE REGISTRO A CORREGIR (de 1 a    4) : (    )", 80));
-  EXPECT_EQ(t.Row(14), Padded("                   EL REGISTRO NO. 4  YA FUE DADO DE BAJA", 80));
+  EXPECT_EQ(t.Row(4), Pad("         ANOTAR EL NUMERO DE REGISTRO A CORREGIR (de 1 a    4) : (    )", 80));
+  EXPECT_EQ(t.Row(14), Pad("                   EL REGISTRO NO. 4  YA FUE DADO DE BAJA", 80));
   EXPECT_EQ(t.vm.screen.Attr(14, 20), platform::kHighlightAttribute);
   EXPECT_EQ(t.At(17, 16, 49), " ANOTAR : 9999 para regresar al MENU DE OPCIONES ");
   EXPECT_EQ(t.vm.screen.Attr(17, 16), platform::kHighlightAttribute);
@@ -133,8 +133,8 @@ TEST(CaptureCycle, CorrectionShowsTheChosenNotice) {
   TestSession t(TinyProfile(), Keys("13\rS\r") + kStoredHeader + Keys("4\r2\r"));
   t.OpenWorkFile(kFourWithFourthDeleted);
   EXPECT_FALSE(Menu(t));
-  EXPECT_EQ(t.Row(14), Padded("", 80));
-  EXPECT_EQ(t.Row(4).substr(0, 10), Padded("", 10));
+  EXPECT_EQ(t.Row(14), Pad("", 80));
+  EXPECT_EQ(t.Row(4).substr(0, 10), Pad("", 10));
   EXPECT_EQ(t.At(4, 43, 15), ":[ 2222222222 ]");
   EXPECT_EQ(t.At(5, 43, 6), ":[ B ]");
   EXPECT_EQ(t.At(23, 42, 39), "NO. DE REGISTROS A CORREGIR :" + std::string(3, ' ') + "    2" + "  ");
@@ -234,13 +234,10 @@ TEST(CaptureCycle, ACountBelowZeroOverAFullFileIsToldBeforeAnyTypingAndFitsItsFi
 // number above the highest asked again instead of storing.
 TEST(CaptureCycle, ProfileShapesTheConfirmation) {
   ProgramProfile p = TinyProfile();
-  p.noticeConfirmation = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"};
-  p.clearMessageRowsBeforeNoticeConfirmation = true;
-  p.beepBeforeNoticeConfirmation = true;
-  p.dataNumberQuestion = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"};
+  p.noticeConfirmation = {.text = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"}, .beep = true, .clears = true};
+  p.dataNumberQuestion = {.text = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"}};
   p.dataNumberHint = {17, 11, " ANOTAR : Numero de dato de 1 a 2 "};
   p.dataNumberDigits = 1;
-  p.beepBeforeDataNumberEntry = false;
   p.dataNumberAboveHighestAsksAgain = true;
   {
     TestSession t(p, Keys("12\rS\r") + kStoredHeader + Keys("2222222222\rA\r") + Keys("N9\r"));
@@ -268,12 +265,12 @@ TEST(CaptureCycle, ProfilePlacesTheCorrectionTexts) {
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.At(3, 25, 28), "      ( 13 ).- CORRECCION   ");
   EXPECT_EQ(t.At(16, 16, 49), " ANOTAR : 9999 para regresar al MENU DE OPCIONES ");
-  EXPECT_EQ(t.Row(17), Padded("", 80));
-  EXPECT_EQ(t.Row(14), Padded("                   EL REGISTRO NO. 4 YA FUE DADO DE BAJA", 80));
+  EXPECT_EQ(t.Row(17), Pad("", 80));
+  EXPECT_EQ(t.Row(14), Pad("                   EL REGISTRO NO. 4 YA FUE DADO DE BAJA", 80));
   t.vm.keyboard.Type(Keys("2\r"));
   EXPECT_FALSE(t.Run([](CaptureSession& s) { CaptureCycle(s); }));
   EXPECT_EQ(t.At(23, 42, 39), "NO. DE REGISTRO A CORREGIR :" + std::string(4, ' ') + "    2" + "  ");
-  EXPECT_EQ(t.Row(16), Padded("", 80));
+  EXPECT_EQ(t.Row(16), Pad("", 80));
 }
 
 }  // namespace

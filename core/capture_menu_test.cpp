@@ -9,12 +9,12 @@ namespace {
 
 using test::HeaderBytes;
 using test::Keys;
-using test::Padded;
+using test::Pad;
 using test::TestSession;
 using test::TinyProfile;
 
 const std::string kHeader = HeaderBytes("12345678903EMPRESA", "12400", 1);
-const std::string kNotice = Padded("11111111111", kRecordLength);
+const std::string kNotice = Pad("11111111111", kRecordLength);
 
 bool Menu(TestSession& t) {
   return t.Run([](CaptureSession& s) { CaptureMenu(s); });
@@ -25,7 +25,7 @@ TEST(CaptureMenu, ShowsItsOptionsAndEndsWithNineteen) {
   t.OpenWorkFile(kHeader);
   ASSERT_TRUE(Menu(t));
   const std::string expected[] = {
-      Padded(Padded("     PRUEBA", 24) + "AVISOS DE PRUEBA", 69) + "28-01-1996",
+      Pad(Pad("     PRUEBA", 24) + "AVISOS DE PRUEBA", 69) + "28-01-1996",
       "                        OPCION 1: CAPTURA DE INFORMACION",
       "",
       "",
@@ -44,7 +44,7 @@ TEST(CaptureMenu, ShowsItsOptionsAndEndsWithNineteen) {
       "",
       "                    SELECCIONE LA OPCION DESEADA (nn) : (19)",
   };
-  for (int row = 1; row <= 18; ++row) EXPECT_EQ(t.Row(row), Padded(expected[row - 1], 80)) << "row " << row;
+  for (int row = 1; row <= 18; ++row) EXPECT_EQ(t.Row(row), Pad(expected[row - 1], 80)) << "row " << row;
   EXPECT_EQ(t.vm.screen.Attr(5, 26), platform::kHighlightAttribute);
   EXPECT_EQ(t.vm.screen.Attr(8, 29), platform::kNormalAttribute);
   EXPECT_FALSE(t.workFile.IsOpen());
@@ -58,7 +58,7 @@ TEST(CaptureMenu, UnknownOptionsAreReportedOnRowTwentyTwo) {
     EXPECT_FALSE(Menu(t));
     EXPECT_EQ(t.At(22, 11, 60), "ERROR :  No existe la Opcion seleccionada, anote nuevamente.") << option;
     EXPECT_EQ(t.vm.screen.Attr(22, 11), platform::kHighlightAttribute);
-    EXPECT_EQ(t.At(20, 1, 80), Padded("", 80));
+    EXPECT_EQ(t.At(20, 1, 80), Pad("", 80));
   }
 }
 
@@ -79,13 +79,13 @@ TEST(CaptureMenu, OptionsNeedTheRecordsTheyWorkOn) {
     EXPECT_FALSE(Menu(t));
     const std::string where = std::string("option ") + c.option + " with " + std::to_string(c.notices);
     if (c.allowed) {
-      EXPECT_EQ(t.At(20, 1, 80), Padded("", 80)) << where;
+      EXPECT_EQ(t.At(20, 1, 80), Pad("", 80)) << where;
       const bool deletion = std::string(c.option) == "14";
       EXPECT_EQ(t.At(deletion ? 3 : 4, deletion ? 27 : 25, 6), deletion ? "( 14 )" : " DATOS") << where;
       continue;
     }
-    EXPECT_EQ(t.Row(20), Padded("                  ERROR :  No existe informacion anterior.", 80)) << where;
-    EXPECT_EQ(t.Row(21), Padded("                           Debe seleccionar OPCION (11) o (19)", 80)) << where;
+    EXPECT_EQ(t.Row(20), Pad("                  ERROR :  No existe informacion anterior.", 80)) << where;
+    EXPECT_EQ(t.Row(21), Pad("                           Debe seleccionar OPCION (11) o (19)", 80)) << where;
     EXPECT_EQ(t.vm.screen.Attr(20, 19), platform::kHighlightAttribute);
     EXPECT_EQ(t.vm.screen.Attr(20, 28), platform::kNormalAttribute);
     EXPECT_EQ(t.At(18, 58, 2), "  ") << where;  // asked again
@@ -103,7 +103,7 @@ TEST(CaptureMenu, NewCaptureOverDataAsksBeforeDiscarding) {
     TestSession t(TinyProfile(), Keys("11\rS\rX\r"));
     t.OpenWorkFile(kHeader + kNotice);
     EXPECT_FALSE(Menu(t));
-    EXPECT_EQ(t.Row(20), Padded("                   PRECAUCION : Existe informacion anterior.", 80));
+    EXPECT_EQ(t.Row(20), Pad("                   PRECAUCION : Existe informacion anterior.", 80));
     EXPECT_EQ(t.vm.screen.Attr(20, 20), platform::kHighlightAttribute);
     EXPECT_EQ(t.vm.screen.Attr(20, 33), platform::kNormalAttribute);
     EXPECT_EQ(t.At(21, 33, 29), "Confirma INICIO ? (S/N) : ( )");  // asked again after X
@@ -123,7 +123,7 @@ TEST(CaptureMenu, OptionNotConfirmedRedrawsTheMenu) {
   TestSession t(TinyProfile(), Keys("12\rQ\rN\r"));
   t.OpenWorkFile(kHeader);
   EXPECT_FALSE(Menu(t));
-  EXPECT_EQ(t.Row(20), Padded("", 80));
+  EXPECT_EQ(t.Row(20), Pad("", 80));
   EXPECT_EQ(t.At(18, 21, 40), "SELECCIONE LA OPCION DESEADA (nn) : (  )");
   EXPECT_EQ(t.WorkFileBytes(), kHeader);
 }

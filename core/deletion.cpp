@@ -25,9 +25,9 @@ void DrawDeletionScreen(CaptureSession& session) {
 }  // namespace
 
 std::string DeletionScreenName(const Record& notice) {
-  std::string name = console::TrimmedRight(notice.Field(notice::kPaternal, notice::kPaternalLength)) + " " +
-                     console::TrimmedRight(notice.Field(notice::kMaternal, notice::kMaternalLength)) + " " +
-                     console::TrimmedRight(notice.Field(notice::kGiven, notice::kGivenLength));
+  std::string name = console::TrimmedRight(notice.Field(notice::kPaternal)) + " " +
+                     console::TrimmedRight(notice.Field(notice::kMaternal)) + " " +
+                     console::TrimmedRight(notice.Field(notice::kGiven));
   return name.substr(0, 27);
 }
 
@@ -49,7 +49,7 @@ void RecordDeletion(CaptureSession& session) {
     con.Beep();
     if (console::PositionalEntry(con, 1, 16, 53) != "S") continue;
     // The notice was read whole when it was chosen: only the mark changes.
-    session.profile.hooks.markDeleted(session.notice);
+    session.profile.MarkDeleted(session.notice);
     session.workFile.RewriteNotice(n, session.notice);
   }
 }

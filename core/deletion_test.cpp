@@ -10,13 +10,13 @@ namespace {
 
 using test::HeaderBytes;
 using test::Keys;
-using test::Padded;
+using test::Pad;
 using test::TestSession;
 using test::TinyProfile;
 
 std::string FileWith(int count, std::initializer_list<std::string_view> notices) {
   std::string bytes = HeaderBytes("12345678903EMPRESA", "12400", count);
-  for (auto n : notices) bytes += Padded(n, kRecordLength);
+  for (auto n : notices) bytes += Pad(n, kRecordLength);
   return bytes;
 }
 
@@ -30,23 +30,23 @@ TEST(RecordDeletion, ScreenShowsTheChosenNoticeAndAsks) {
   TestSession t(TinyProfile(), Keys("2\r"));
   t.OpenWorkFile(kThree);
   EXPECT_FALSE(Deletion(t));
-  EXPECT_EQ(t.Row(1), Padded(Padded("     PRUEBA", 26) + "AVISOS DE PRUEBA", 69) + "28-01-1996" + " ");
+  EXPECT_EQ(t.Row(1), Pad(Pad("     PRUEBA", 26) + "AVISOS DE PRUEBA", 69) + "28-01-1996" + " ");
   EXPECT_EQ(t.At(2, 27, 33), "OPCION 1:CAPTURA DE INFORMACION  ");
   EXPECT_EQ(t.At(3, 27, 33), "( 14 ).- ELIMINACION DE REGISTROS");
-  EXPECT_EQ(t.Row(4), Padded("", 80));
+  EXPECT_EQ(t.Row(4), Pad("", 80));
   EXPECT_EQ(t.At(6, 43, 14), ": (2222222222)");
-  EXPECT_EQ(t.Row(16), Padded("                  ELIMINAS ESTE REGISTRO ? (S/N) : ( )", 80));
-  EXPECT_EQ(t.Row(17), Padded("", 80));
+  EXPECT_EQ(t.Row(16), Pad("                  ELIMINAS ESTE REGISTRO ? (S/N) : ( )", 80));
+  EXPECT_EQ(t.Row(17), Pad("", 80));
 }
 
 TEST(RecordDeletion, NumberQuestionNamesTheCountAndTheWayBack) {
   TestSession t(TinyProfile(), Keys("4\r0\r"));
   t.OpenWorkFile(kThree);
   EXPECT_FALSE(Deletion(t));
-  EXPECT_EQ(t.Row(4), Padded("         ANOTAR EL NUMERO DE REGISTRO A ELIMINAR (de 1 a    3) : (    )", 80));
+  EXPECT_EQ(t.Row(4), Pad("         ANOTAR EL NUMERO DE REGISTRO A ELIMINAR (de 1 a    3) : (    )", 80));
   EXPECT_EQ(t.At(16, 16, 49), " ANOTAR : 9999 para regresar al MENU DE OPCIONES ");
   EXPECT_EQ(t.vm.screen.Attr(16, 16), platform::kHighlightAttribute);
-  EXPECT_EQ(t.Row(14), Padded("", 80));  // out of range: asked again without a message
+  EXPECT_EQ(t.Row(14), Pad("", 80));  // out of range: asked again without a message
   EXPECT_EQ(t.vm.screen.bells, 3);
 }
 
@@ -55,7 +55,7 @@ TEST(RecordDeletion, MarksTheNoticeAndKeepsItsPlace) {
   t.OpenWorkFile(kThree);
   EXPECT_FALSE(Deletion(t));
   EXPECT_EQ(t.WorkFileBytes(), FileWith(3, {"1111111111APEREZ", "           GOMEZ", "3333333333CRUIZ"}));
-  EXPECT_EQ(t.Row(14), Padded("                     EL REGISTRO NO. 2 YA FUE DADO DE BAJA", 80));
+  EXPECT_EQ(t.Row(14), Pad("                     EL REGISTRO NO. 2 YA FUE DADO DE BAJA", 80));
   EXPECT_EQ(t.vm.screen.Attr(14, 22), platform::kHighlightAttribute);
   EXPECT_EQ(t.At(4, 67, 4), "    ");  // and the number is asked again
 }
@@ -91,9 +91,9 @@ TEST(DeletionScreenName, JoinsTheNamesWithoutTheirPadding) {
   };
   for (const auto& c : cases) {
     Record n;
-    n.Set(notice::kPaternal, notice::kPaternalLength, c.paternal);
-    n.Set(notice::kMaternal, notice::kMaternalLength, c.maternal);
-    n.Set(notice::kGiven, notice::kGivenLength, c.given);
+    n.Set(notice::kPaternal, c.paternal);
+    n.Set(notice::kMaternal, c.maternal);
+    n.Set(notice::kGiven, c.given);
     EXPECT_EQ(DeletionScreenName(n), c.shown);
   }
 }

@@ -69,7 +69,7 @@ class Checker {
     claim(kGuide, 5);
     claim(kLength, 1);
     Record notice;
-    for (const LinePiece& piece : profile_.disketteLinePieces) {
+    for (const LinePiece& piece : profile_.noticeLine.table()) {
       const int position = static_cast<int>(piece.position);
       if (piece.text.empty()) {
         notice.Set(piece.from.offset, piece.from.length, At(line, position, piece.from.length));
@@ -92,19 +92,20 @@ class Checker {
   void Fields(const Record& notice) {
     const NoticeScreen* screen = profile_.noticeScreen;
     if (screen == nullptr) return;
-    const std::string number = notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength);
+    const std::string number = notice.Field(notice::kSocialSecurity);
     const fields::RuleContext context{.today = today_, .socialSecurity = number};
     bool numberValid = true;
-    for (const NoticeColumn& column : screen->columns) {
-      const int position = PositionOf(column.stored.offset);
+    for (const NoticeField& field : screen->fields) {
+      if (field.file.rule == nullptr) continue;
+      const int position = PositionOf(field.stored.offset);
       if (position == 0) continue;
-      const std::string stored = notice.Field(column.stored.offset, column.stored.length);
+      const std::string stored = notice.Field(field.stored);
       // A wrong number makes its check digit wrong too; the number alone is named.
-      if (column.rule == fields::SocialSecurityCheckDigitRule && !numberValid) continue;
-      fields::Verdict v = column.rule(stored, context);
+      if (field.file.rule == fields::SocialSecurityCheckDigitRule && !numberValid) continue;
+      fields::Verdict v = field.file.rule(stored, context);
       if (v && v.stored == stored) continue;
-      if (column.rule == fields::SocialSecurityNumberRule) numberValid = false;
-      Fault(position, std::string(column.field), v ? fields::RefusedCharacterMessage() : v.message);
+      if (field.file.rule == fields::SocialSecurityNumberRule) numberValid = false;
+      Fault(position, std::string(field.label), v ? fields::RefusedCharacterMessage() : v.message);
     }
     for (const NoticeConstant& constant : screen->constants) {
       const int position = PositionOf(constant.at.offset);
@@ -114,7 +115,7 @@ class Checker {
   }
 
   int PositionOf(int offset) const {
-    for (const LinePiece& piece : profile_.disketteLinePieces)
+    for (const LinePiece& piece : profile_.noticeLine.table())
       if (piece.text.empty() && offset >= piece.from.offset && offset < piece.from.offset + piece.from.length)
         return static_cast<int>(piece.position) + offset - piece.from.offset;
     return 0;

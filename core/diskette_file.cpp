@@ -1,7 +1,7 @@
 #include "core/diskette_file.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "console/entry.h"
@@ -60,7 +60,7 @@ class Counter {
 template <class Take>
 void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statement read, Take take, Counter* counter,
                  const bool& stopped) {
-  const ProgramHooks& hooks = session.profile.hooks;
+  const ProgramProfile& profile = session.profile;
   int written = 0;
   Record notice;
   NoticeReader notices(session.workFile, header.noticeCount, read);
@@ -69,7 +69,7 @@ void ForEachLine(CaptureSession& session, const EmployerHeader& header, Statemen
     if (counter != nullptr && notices.Buffered() == 0) counter->Show();
     if (!notices.Next(notice)) break;
     if (IsDeleted(notice)) continue;
-    take(hooks.disketteLine(header, notice));
+    take(profile.DisketteLine(header, notice));
     ++written;
     if (counter != nullptr) counter->Count(written);
   }
@@ -266,31 +266,16 @@ class Export {
     return platform::FileReason(platform::Place::kDriveA, files_.FolderOf(platform::Place::kDriveA), name, problem);
   }
 
-  // A 64-bit fingerprint of a block, eight bytes at a time: any change a
-  // failing diskette makes to what it returns changes it, short of a chance
-  // of one in 2^64.
-  static uint64_t Fingerprint(std::string_view bytes) {
-    uint64_t hash = 0x243F6A8885A308D3u ^ bytes.size();
-    auto mix = [&](uint64_t word) {
-      hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-      hash ^= hash >> 29;
-    };
-    size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes.data() + at, 8);
-      mix(word);
-    }
-    uint64_t tail = 0;
-    for (size_t i = 0; at + i < bytes.size(); ++i)
-      tail |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-    mix(tail);
-    return hash;
-  }
+  // A fingerprint of a block, the standard library's hash of its bytes (64
+  // bits on both machines): any change a failing diskette makes to what it
+  // returns changes it, short of a chance of one in 2^64.
+  static uint64_t Fingerprint(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
   // Gives up this attempt: the temporary file goes if this run holds it (no
   // temporary file stays on the stick once the program is done with it), and
-  // the lock with it. Whatever fails here is the drive's, already reported.
+  // the lock with it. Whatever fails here is the drive's, already reported:
+  // these calls go to the files directly, outside the numbered steps, so
+  // that the operator is not asked about the same failure twice.
   void Abandon() {
     if (handle_ < 0) return;
     // Only while the name is still this file's: another program's file may
@@ -301,7 +286,8 @@ class Export {
     held_ = false;
   }
 
-  // True when an earlier file was there and is gone.
+  // True when an earlier file was there and is gone. Outside the numbered
+  // steps: it only makes room, and a failure leaves the write's own report.
   bool RemoveOldFile() {
     bool exists = false;
     if (files_.Exists(Place::kDriveA, finalName_, exists) != platform::kOk || !exists) return false;
@@ -377,7 +363,7 @@ struct Damage {
 Damage FindDamage(CaptureSession& session, const EmployerHeader& header) {
   Damage damage;
   const NoticeScreen* screen = session.profile.noticeScreen;
-  if (screen == nullptr || screen->columns.empty()) return damage;
+  if (screen == nullptr || !HasFileColumns(*screen)) return damage;
   const platform::Date today = session.machine.clock.Today();
   NoticeReader notices(session.workFile, header.noticeCount, recovery::kExportReadNotices);
   Record notice;
@@ -387,7 +373,7 @@ Damage FindDamage(CaptureSession& session, const EmployerHeader& header) {
     if (!fault) continue;
     if (++damage.count == 1) {
       damage.first = n;
-      damage.field = fault->column != nullptr ? std::string(fault->column->field) : "CONSTANTE DEL REGISTRO";
+      damage.field = fault->field != nullptr ? std::string(fault->field->label) : "CONSTANTE DEL REGISTRO";
     }
   }
   return damage;
@@ -459,8 +445,10 @@ void DisketteFileProcedure(CaptureSession& session) {
   console::WriteAt(con, 17, 17, "FINAL DE LA GRABACION");
   ShowHighlighted(con, texts.removeWritten);
   WaitForContinue(con, 21);
-  session.header.noticeCount =
-      static_cast<int16_t>(session.workFile.Rebuild(header, session.profile.headerFiller, session.profile.hooks.rebuildCopy));
+  const ProgramProfile& profile = session.profile;
+  RebuildCopy copy;
+  if (!profile.rebuildCopy.empty()) copy = [&profile](const Record& from, Record& to) { profile.RebuildCopy(from, to); };
+  session.header.noticeCount = static_cast<int16_t>(session.workFile.Rebuild(header, profile.headerFiller, copy));
 }
 
 }  // namespace core

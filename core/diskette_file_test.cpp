@@ -38,7 +38,7 @@ ProgramProfile TestProfile() {
   p.disketteTexts.insertToWrite = {16, 5, "Coloque el Diskette para LINEAS.DAT"};
   p.disketteTexts.removeWritten = {19, 8, "Retire el Diskette con LINEAS.DAT"};
   p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
-  p.hooks.disketteLine = TestLine;
+  p.overrides.disketteLine = TestLine;
   return p;
 }
 

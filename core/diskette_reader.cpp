@@ -97,7 +97,7 @@ bool DisketteReader::Next(std::string& line) {
 
 bool IsSummaryLine(std::string_view line) { return line.size() >= 13 && line.substr(10, 3) == "***"; }
 
-std::string LinePositions(std::string_view line, int first, int last) {
+std::string TextAtPositions(std::string_view line, int first, int last) {
   size_t from = static_cast<size_t>(first - 1);
   std::string out(from < line.size() ? line.substr(from, static_cast<size_t>(last - first + 1)) : std::string_view());
   out.resize(static_cast<size_t>(last - first + 1), ' ');

@@ -51,7 +51,7 @@ bool IsSummaryLine(std::string_view line);
 
 // The characters of positions first..last (from 1) of a line, padded with
 // spaces where the line is shorter.
-std::string LinePositions(std::string_view line, int first, int last);
+std::string TextAtPositions(std::string_view line, int first, int last);
 
 // The line with every control byte (0 to 31, and 127) shown as "?": bytes from
 // a damaged file must not move the printer's carriage or feed its paper.

@@ -130,9 +130,9 @@ TEST(LineHelpers, SummaryLinePositionsAndPrintableBytes) {
   EXPECT_TRUE(IsSummaryLine("*************   000002"));
   EXPECT_FALSE(IsSummaryLine("A1234567895123"));
   EXPECT_FALSE(IsSummaryLine("**********"));  // too short to hold positions 11 to 13
-  EXPECT_EQ(LinePositions("A123456789512", 11, 13), "512");
-  EXPECT_EQ(LinePositions("A12", 2, 6), "12   ");
-  EXPECT_EQ(LinePositions("A12", 57, 62), "      ");
+  EXPECT_EQ(TextAtPositions("A123456789512", 11, 13), "512");
+  EXPECT_EQ(TextAtPositions("A12", 2, 6), "12   ");
+  EXPECT_EQ(TextAtPositions("A12", 57, 62), "      ");
   EXPECT_EQ(Printable("A\fB\r\nC\x07\x7F\xA4"), "A?B??C??\xA4");
 }
 

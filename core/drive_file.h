@@ -46,7 +46,7 @@ class DriveFile {
 
  private:
   // The handle of a failed call is given up whatever its close says: it is
-  // never used again.
+  // never used again, so the close goes outside the numbered steps.
   void Drop() {
     if (handle_ >= 0) files_.Close(handle_);
     handle_ = -1;

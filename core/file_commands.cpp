@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "core/csv_table.h"
 #include "core/diskette_check.h"
+#include "core/notice_columns.h"
 #include "core/notice_import.h"
 #include "core/notice_reader.h"
 #include "core/notice_screen.h"
@@ -56,7 +57,7 @@ class HiddenScreen : public platform::Screen {
       size_t begin = text.find_first_not_of(" ");
       said += (said.empty() ? "" : " / ") + text.substr(begin, end - begin + 1);
     }
-    return platform::Cp437ToUtf8(said);
+    return ReportText(said);
   }
   void Clear() {
     for (auto& row : cells_) row.fill(' ');
@@ -256,7 +257,7 @@ int CheckDiskette(const Arguments& a, const ProgramProfile& profile, FileCommand
   DisketteCheck check = CheckDisketteFile(bytes, profile, host.today);
   for (const DisketteFault& f : check.faults)
     host.out += shown + ": linea " + std::to_string(f.line) + ", columna " + std::to_string(f.column) + " (" + f.field +
-                "): " + platform::Cp437ToUtf8(f.message) + "\n";
+                "): " + ReportText(f.message) + "\n";
   if (check.moreFaults) host.out += shown + ": ... y mas errores\n";
   host.out +=
       shown + ": " + std::to_string(check.lines) + " lineas, " + std::to_string(check.notices) + " avisos, " +
@@ -274,7 +275,7 @@ std::string Refusal(const RowRefusal& r) {
 
 int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& host) {
   const NoticeScreen* screen = profile.noticeScreen;
-  if (screen == nullptr || screen->columns.empty()) {
+  if (screen == nullptr || !HasFileColumns(*screen)) {
     host.err += a.path + ": este programa no importa avisos\n";
     return kRefused;
   }
@@ -324,7 +325,7 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       Record notice;
       while (reader.Next(notice))
         if (!IsDeleted(notice))
-          inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength));
+          inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity));
     }
     // The rows are checked as they are read: the table is never held whole.
     ImportPlanner planner(*screen, inputs);

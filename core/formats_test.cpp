@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace core {
 namespace {
 
@@ -67,8 +69,11 @@ TEST(Using, MismatchedValuesStillPrint) {
 TEST(Using, NegativeNumbersTakeTheirCommasAfterTheSign) {
   EXPECT_EQ(Using("#,###", {-1234L}), "%-1,234");
   EXPECT_EQ(Using("##,###", {-1234L}), "-1,234");
+#if LONG_MAX > 2147483647L
+  // Where long holds more than 32 bits (not on Windows), its lowest value too.
   EXPECT_EQ(Using("#,###,###,###,###,###,###", {-9223372036854775807L - 1}), "%-9,223,372,036,854,775,808");
   EXPECT_EQ(PlainNumber(-9223372036854775807L - 1), "-9223372036854775808 ");
+#endif
 }
 
 TEST(Using, AppendsAfterWhatTheLineAlreadyHolds) {

@@ -124,13 +124,14 @@ bool TypeHeaderFields(CaptureSession& session) {
 
 void PrepareRetyping(CaptureSession& session) {
   console::Console& con = session.console;
-  if (session.profile.clearHeaderConfirmationBeforeRetyping) ClearRow(con, 11);
-  if (session.profile.blankHeaderFieldsBeforeRetyping)
+  const HeaderRetyping& retyping = session.profile.headerRetyping;
+  if (retyping.clearsConfirmation) ClearRow(con, session.profile.headerConfirmation.text.row);
+  if (retyping.blanksFields)
     for (int row = kRegistrationRow; row <= kGuideRow; ++row) WriteAt(con, row, kFrameColumn, std::string(41, ' '));
 }
 
 char AskHeaderCorrection(CaptureSession& session) {
-  const PlacedText& question = session.profile.headerCorrectionQuestion;
+  const PlacedText& question = session.profile.headerCorrectionQuestion.text;
   if (session.profile.secondHeaderQuestionUsesPositionalEntry) return AskSOrN(session.console, question, false);
   return console::ConfirmPrompt(session.console, question.text, question.row, question.column);
 }
@@ -156,8 +157,7 @@ bool EmployerHeaderScreen(CaptureSession& session) {
   if (newCapture && !TypeHeaderFields(session)) return false;
   for (;;) {
     ClearRow(con, kHintRow);
-    if (profile.beepBeforeHeaderConfirmation) con.Beep();
-    if (console::ConfirmPrompt(con, "DATOS CORRECTOS ? [S/N] :[ ]", 11, 14) == 'S') {
+    if (Ask(con, profile.headerConfirmation) == 'S') {
       StoreHeader(session);
       break;
     }
@@ -172,7 +172,7 @@ bool EmployerHeaderScreen(CaptureSession& session) {
         DrawHeaderScreen(session);
         continue;
       }
-      ClearRow(con, profile.headerCorrectionQuestion.row);
+      ClearRow(con, profile.headerCorrectionQuestion.text.row);
       session.headerCorrected = true;
     }
     PrepareRetyping(session);
@@ -189,15 +189,14 @@ void CommonMovementDateQuestion(CaptureSession& session) {
   for (;;) {
     for (int row : {15, 16, 17}) ClearRow(con, row);
     WriteAt(con, 13, 14, "TODOS LOS AVISOS TIENEN");
-    if (profile.beepBeforeCommonDateQuestion) con.Beep();
-    const char same = console::ConfirmPrompt(con, "LA MISMA FECHA ? [S/N] :[ ]", 14, 15);
+    const char same = Ask(con, profile.commonDateQuestion);
     for (;;) {
       session.commonMovementDate = std::string(8, ' ');
       if (same == 'N') return;
       WriteAt(con, 15, 18, "FECHA DE MOVIMIENTO");
-      WritePlaced(con, profile.commonDateFrame);
+      WritePlaced(con, profile.commonDateEntry.text);
       ShowPlaced(con, profile.headerDateHint);
-      if (profile.beepBeforeCommonDateEntry) con.Beep();
+      BeforeAnswer(con, profile.commonDateEntry);
       console::NumericEntry(con, session.entry, console::kDigitsOnly, 8, 15, kFieldColumn);
       ClearRow(con, 19);
       if (MovementDateCheck(session.entry.text, session.machine.clock.Today())) break;
@@ -205,7 +204,7 @@ void CommonMovementDateQuestion(CaptureSession& session) {
     }
     session.commonMovementDate = session.entry.text;
     ClearRow(con, kHintRow);
-    if (AskSOrN(con, profile.commonDateConfirmation, true) == 'S') return;
+    if (AskSOrN(con, profile.commonDateConfirmation.text, profile.commonDateConfirmation.beep) == 'S') return;
   }
 }
 

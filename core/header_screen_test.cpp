@@ -10,7 +10,7 @@ namespace {
 using test::HeaderBytes;
 using test::Keys;
 using test::KeyScript;
-using test::Padded;
+using test::Pad;
 using test::Shown;
 using test::TestSession;
 using test::TinyProfile;
@@ -32,11 +32,11 @@ TEST(HeaderScreen, NewCaptureStoresTheTypedHeaderWithNoNotices) {
   EXPECT_EQ(t.session.recordCount, 1);
   EXPECT_EQ(t.session.currentNoticeNumber, 1);
   EXPECT_EQ(t.session.commonMovementDate, "        ");
-  EXPECT_EQ(t.Row(4), Padded("                         DATOS GENERALES DE LA EMPRESA: ", 80));
+  EXPECT_EQ(t.Row(4), Pad("                         DATOS GENERALES DE LA EMPRESA: ", 80));
   EXPECT_EQ(t.vm.screen.Attr(4, 25), platform::kHighlightAttribute);
-  EXPECT_EQ(t.At(7, 10, 58), Padded("NUMERO DE REGISTRO PATRONAL :[ 1234567890 ]", 58));
+  EXPECT_EQ(t.At(7, 10, 58), Pad("NUMERO DE REGISTRO PATRONAL :[ 1234567890 ]", 58));
   EXPECT_EQ(t.At(10, 38, 11), ":[ 12-400 ]");
-  EXPECT_EQ(t.At(9, 41, 30), Padded("EMPRESA PE&A SA", 30));
+  EXPECT_EQ(t.At(9, 41, 30), Pad("EMPRESA PE&A SA", 30));
 }
 
 TEST(HeaderScreen, RegistrationNumbersAreCompletedWithZeros) {
@@ -53,7 +53,7 @@ TEST(HeaderScreen, RegistrationNumbersAreCompletedWithZeros) {
     EXPECT_EQ(t.session.header.registration, c.stored);
     EXPECT_EQ(t.session.header.checkDigit, c.checkDigit) << c.typed;
     EXPECT_EQ(t.At(7, 41, 10), c.stored);
-    EXPECT_EQ(t.At(19, 1, 80), Padded("", 80)) << c.typed;
+    EXPECT_EQ(t.At(19, 1, 80), Pad("", 80)) << c.typed;
   }
 }
 
@@ -103,7 +103,7 @@ TEST(HeaderScreen, ConfirmedStoredHeaderIsNotRewritten) {
   EXPECT_EQ(t.session.currentNoticeNumber, 3);
   EXPECT_EQ(t.At(7, 38, 15), ":[ 1234567890 ]");
   EXPECT_EQ(t.At(8, 38, 6), ":[ 3 ]");
-  EXPECT_EQ(t.At(9, 38, 35), ":[ " + Padded("EMPRESA PE&A SA", 30) + " ]");
+  EXPECT_EQ(t.At(9, 38, 35), ":[ " + Pad("EMPRESA PE&A SA", 30) + " ]");
   EXPECT_EQ(t.At(10, 38, 11), ":[ 12-400 ]");
 }
 
@@ -161,8 +161,8 @@ TEST(HeaderScreen, CommonDateIsConfirmedOrAskedForAgain) {
   ASSERT_TRUE(Header(t, 12)) << t.vm.screen.Dump();
   EXPECT_EQ(t.session.commonMovementDate, "15011996");
   EXPECT_EQ(t.At(16, 15, 27), "FECHA CORRECTA ? (S/N) :[S]");
-  EXPECT_EQ(t.Row(19), Padded("", 80));
-  EXPECT_EQ(t.Row(17), Padded("", 80));
+  EXPECT_EQ(t.Row(19), Pad("", 80));
+  EXPECT_EQ(t.Row(17), Pad("", 80));
   EXPECT_EQ(t.session.currentNoticeNumber, 1);
 }
 
@@ -179,12 +179,12 @@ TEST(HeaderScreen, NoCommonDateLeavesItBlank) {
 // "N" keeping the stored header, the fields blanked before they are typed again.
 TEST(HeaderScreen, ProfileSwitchesChangeTheCorrectionPath) {
   ProgramProfile p = TinyProfile();
-  p.headerCorrectionQuestion = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"};
+  p.headerCorrectionQuestion = {.text = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"}};
   p.secondHeaderQuestionUsesPositionalEntry = true;
   p.declinedHeaderCorrectionGoesToCommonDate = true;
-  p.blankHeaderFieldsBeforeRetyping = true;
-  p.beepBeforeHeaderConfirmation = true;
-  p.commonDateConfirmation = {16, 15, "FECHA CORRECTA ? [S/N] :[ ]"};
+  p.headerRetyping.blanksFields = true;
+  p.headerConfirmation.beep = true;
+  p.commonDateConfirmation.text = {16, 15, "FECHA CORRECTA ? [S/N] :[ ]"};
   {
     TestSession t(p, Keys("N") + Keys("x\rN\r") + Keys("N"));
     t.OpenWorkFile(HeaderBytes(kStored, "12400", 0));
@@ -197,9 +197,9 @@ TEST(HeaderScreen, ProfileSwitchesChangeTheCorrectionPath) {
     TestSession t(p, Keys("N") + Keys("S\r"));
     t.OpenWorkFile(HeaderBytes(kStored, "12400", 0));
     EXPECT_FALSE(Header(t, 12));
-    EXPECT_EQ(t.At(9, 38, 41), Padded("", 41));  // blanked before the fields are typed again
-    EXPECT_EQ(t.At(10, 38, 41), Padded("", 41));
-    EXPECT_EQ(t.At(12, 1, 80), Padded("", 80));
+    EXPECT_EQ(t.At(9, 38, 41), Pad("", 41));  // blanked before the fields are typed again
+    EXPECT_EQ(t.At(10, 38, 41), Pad("", 41));
+    EXPECT_EQ(t.At(12, 1, 80), Pad("", 80));
   }
 }
 

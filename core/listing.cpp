@@ -11,27 +11,24 @@ constexpr ListingColumn kPaternal{0, 23, 49}, kMaternal{0, 50, 76}, kGiven{0, 77
 
 }  // namespace
 
-LinePositions::LinePositions(std::string_view line) : bytes_(line.data()) {
+LinePositions::LinePositions(std::string_view line) : line_(line) {
   if (line.size() >= kLast) return;
-  std::memset(padded_, ' ', kLast);
-  line.copy(padded_, kLast);
-  bytes_ = padded_;
+  padded_ = line;
+  padded_.resize(kLast, ' ');
+  line_ = padded_;
 }
 
-void PutColumns(char* blank, std::span<const ListingColumn> columns, const LinePositions& line) {
-  for (const ListingColumn& column : columns) std::memcpy(blank + column.at, line.Of(column).data(), column.Width());
+void PutColumns(std::string& out, size_t at, std::span<const ListingColumn> columns, const LinePositions& line) {
+  for (const ListingColumn& column : columns) out.replace(at + column.at, column.Width(), line.Of(column));
 }
 
-void PutFullName(char* blank, const LinePositions& line) {
-  fields::WriteFullName(blank, line.Of(kPaternal), line.Of(kMaternal), line.Of(kGiven));
+void PutFullName(std::string& out, size_t at, const LinePositions& line) {
+  out.replace(at, fields::kFullNameLength, fields::FullName(line.Of(kPaternal), line.Of(kMaternal), line.Of(kGiven)));
 }
 
-void PutSalary(char* blank, std::string_view stored) {
+void PutSalary(std::string& out, size_t at, std::string_view stored) {
   if (stored.size() < 6 || console::LeadingNumber(stored) <= 0) return;
-  blank[1] = '$';
-  stored.copy(blank + 3, 4);
-  blank[7] = '.';
-  stored.substr(4, 2).copy(blank + 8, 2);
+  out.replace(at, 10, " $ " + SalaryWithPoint(stored));
 }
 
 std::string SalaryWithPoint(std::string_view stored) {
@@ -67,10 +64,9 @@ std::string BuildDetailLine(const DetailLayout& layout, int sequence, std::strin
   AppendUsing(out, layout.sequencePattern, {static_cast<long>(sequence)});
   const size_t sequenceEnd = out.size();
   out.resize(sequenceEnd + layout.width, ' ');
-  char* blank = out.data() + sequenceEnd;
-  PutColumns(blank, layout.copied, positions);
-  PutFullName(blank + layout.fullNameAt, positions);
-  if (layout.salaryAt != DetailLayout::kNoSalary) PutSalary(blank + layout.salaryAt, positions.Of(kSalary));
+  PutColumns(out, sequenceEnd, layout.copied, positions);
+  PutFullName(out, sequenceEnd + layout.fullNameAt, positions);
+  if (layout.salaryAt != DetailLayout::kNoSalary) PutSalary(out, sequenceEnd + layout.salaryAt, positions.Of(kSalary));
   return out;
 }
 

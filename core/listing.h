@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/profile.h"
 
 namespace core {
 
@@ -31,12 +30,12 @@ class LinePositions {
   LinePositions(const LinePositions&) = delete;
   LinePositions& operator=(const LinePositions&) = delete;
   std::string_view Of(const ListingColumn& column) const {
-    return {bytes_ + column.first - 1, column.Width()};
+    return line_.substr(static_cast<size_t>(column.first - 1), column.Width());
   }
 
  private:
-  const char* bytes_;
-  char padded_[kLast];
+  std::string padded_;  // only for a short line
+  std::string_view line_;
 };
 
 // How a program's detail line is laid out after its sequence number.
@@ -51,16 +50,40 @@ struct DetailLayout {
   static constexpr size_t kNoSalary = static_cast<size_t>(-1);
 };
 
+// A layout fits when every column it copies is a part of the diskette line a
+// listing shows (1 to 167) and stands within its width, and so do the full
+// name's 50 columns and the salary's 13.
+constexpr bool Fits(const DetailLayout& layout) {
+  for (const ListingColumn& column : layout.copied)
+    if (column.first < 1 || column.last < column.first || static_cast<size_t>(column.last) > LinePositions::kLast ||
+        column.at + column.Width() > layout.width)
+      return false;
+  if (layout.fullNameAt + 50 > layout.width) return false;
+  return layout.salaryAt == DetailLayout::kNoSalary || layout.salaryAt + 13 <= layout.width;
+}
+
 // The sequence number, then the layout's columns, full name and salary.
 std::string BuildDetailLine(const DetailLayout& layout, int sequence, std::string_view line);
 
-// The columns copied into `blank`, which holds at least the layout's width.
-void PutColumns(char* blank, std::span<const ListingColumn> columns, const LinePositions& line);
+// Each piece goes over the spaces of `out` from `at`, which `out` holds.
+// The columns copied from the line, `at` standing for their column 0.
+void PutColumns(std::string& out, size_t at, std::span<const ListingColumn> columns, const LinePositions& line);
 // The 50-column full name of the line's three names.
-void PutFullName(char* blank, const LinePositions& line);
-// " $ 0123.45   " for a stored 012345 over 13 columns that start as spaces;
-// left blank when it is not above zero.
-void PutSalary(char* blank, std::string_view stored);
+void PutFullName(std::string& out, size_t at, const LinePositions& line);
+// " $ 0123.45   " for a stored 012345 over 13 columns of spaces; left blank
+// when it is not above zero.
+void PutSalary(std::string& out, size_t at, std::string_view stored);
+
+// The page lines of a listing; each returns the line without its CR LF.
+struct ReportInputs {
+  int page = 0;
+  std::string employerName;      // 30, from the work file
+  std::string registration;      // 10, from the diskette file
+  std::string checkDigit;        // 1, from the work file
+  std::string guideFirst;        // 2, from the diskette file
+  std::string guideSecond;       // 3, from the diskette file
+  std::string screenDate;        // DD-MM-AAAA
+};
 
 // A listing's page header of nine lines: the title and the screen date, an empty
 // line, the employer's name, the numbers line, two empty lines and the three
@@ -76,23 +99,8 @@ struct PageHeaderLayout {
 };
 std::vector<std::string> BuildPageHeader(const PageHeaderLayout& layout, const ReportInputs& inputs);
 
-// The same builders with the program's layout bound, for the profile's hooks:
-// `.detailLine = core::DetailLineOf<kDetail>`.
-template <const auto& Layout>
-std::vector<std::string> PageHeaderOf(const ReportInputs& inputs) {
-  return BuildPageHeader(Layout, inputs);
-}
-template <const auto& Layout>
-std::string DetailLineOf(int sequence, std::string_view line) {
-  return BuildDetailLine(Layout, sequence, line);
-}
-
 // The total line: the program's words, then the six characters of the count.
 std::string BuildTotalLine(std::string_view words, std::string_view count);
-template <const std::string_view& Words>
-std::string TotalLineOf(std::string_view count) {
-  return BuildTotalLine(Words, count);
-}
 
 // The salary IIIIDD as a notice screen shows it: "0085.00" for 008500.
 std::string SalaryWithPoint(std::string_view stored);

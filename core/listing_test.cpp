@@ -14,7 +14,7 @@ TEST(ListingSalary, ShownWithPointOrLeftBlankWhenNotAboveZero) {
   };
   for (const auto& c : cases) {
     std::string blank(13, ' ');
-    PutSalary(blank.data(), c.stored);
+    PutSalary(blank, 0, c.stored);
     EXPECT_EQ(blank, c.printed) << c.stored;
   }
   EXPECT_EQ(SalaryWithPoint("123450"), "1234.50");
@@ -65,6 +65,17 @@ TEST(ListingPageHeader, NineLinesWithTheNumbersLineInThreeParts) {
     EXPECT_EQ(lines, expected) << c.page;
   }
 }
+
+// The detail layout's check (core/checked_table.h) at its edges.
+constexpr ListingColumn kToTheWidth[] = {{.at = 60, .first = 12, .last = 21}};
+constexpr ListingColumn kPastTheWidth[] = {{.at = 61, .first = 12, .last = 21}};
+constexpr ListingColumn kTheFinalNine[] = {{.at = 0, .first = 168, .last = 168}};
+static_assert(Fits(DetailLayout{.width = 70, .copied = kToTheWidth, .fullNameAt = 0}));
+static_assert(!Fits(DetailLayout{.width = 70, .copied = kPastTheWidth, .fullNameAt = 0}));
+static_assert(!Fits(DetailLayout{.width = 70, .copied = kTheFinalNine, .fullNameAt = 0}));
+static_assert(!Fits(DetailLayout{.width = 70, .fullNameAt = 21}), "the full name's 50 columns");
+static_assert(!Fits(DetailLayout{.width = 70, .fullNameAt = 0, .salaryAt = 58}), "the salary's 13 columns");
+static_assert(Fits(DetailLayout{.width = 70, .fullNameAt = 0, .salaryAt = 57}));
 
 }  // namespace
 }  // namespace core

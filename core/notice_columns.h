@@ -1,7 +1,7 @@
-// What a file needs of a program's notice fields, beside the screen's table:
-// the column that carries a field in an imported table, the field's name as
-// the screen labels it, where the record keeps it and the rule its value
-// passes. The import, the check before option 2 writes the diskette file and
+// What a file needs of a program's notice fields, in the rows of the notice
+// screen's table: the column that carries a field in an imported table and
+// the rule its value passes; the row gives the field's name as the screen
+// labels it and where the record keeps it. The import, the check before option 2 writes the diskette file and
 // the diskette-file checker all walk the same rows, so no program has checking
 // code of its own.
 #pragma once
@@ -17,6 +17,7 @@
 
 namespace core {
 
+struct NoticeField;
 struct NoticeScreen;
 
 // How an imported cell becomes the value the rule takes.
@@ -27,10 +28,12 @@ enum class CellForm {
   kNumberMaybeWithDigit,  // ten digits, or eleven with the check digit last
 };
 
-struct NoticeColumn {
-  std::string_view name;   // the header cell, lower case, no accents
-  std::string_view field;  // the screen's label
-  RecordSpan stored;
+// A field as a table carries it: the name of its column (the header cell,
+// lower case, no accents), the rule its value passes, how a cell becomes the
+// value, and whether the column may be missing. A field without a rule has
+// no column.
+struct FileColumn {
+  std::string_view name;
   fields::ValueRule rule = nullptr;
   CellForm form = CellForm::kAsTyped;
   // The column may be missing from the table: every row then takes an empty
@@ -40,7 +43,7 @@ struct NoticeColumn {
 };
 
 struct NoticeFault {
-  const NoticeColumn* column = nullptr;  // nullptr: a constant of the record
+  const NoticeField* field = nullptr;  // nullptr: a constant of the record
   std::string message;                   // CP437
   std::string value;                     // the stored bytes
 };
@@ -49,6 +52,10 @@ struct NoticeFault {
 // the rule would store it, and the constants every notice carries; nothing
 // when the notice could have been typed as it stands. The check digit is
 // checked against the notice's own number.
+// Whether any field of the screen has a column: the program imports tables and
+// checks its notices before option 2 writes them.
+bool HasFileColumns(const NoticeScreen& screen);
+
 std::optional<NoticeFault> FirstFault(const NoticeScreen& screen, const Record& notice, platform::Date today);
 
 }  // namespace core

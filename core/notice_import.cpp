@@ -30,11 +30,17 @@ std::string_view Trimmed(std::string_view text) {
 // A screen message as a report line says it: UTF-8, without the leading
 // blanks that place it on its row.
 std::string Utf8(std::string_view cp437) {
-  std::string text = platform::Cp437ToUtf8(cp437);
+  std::string text = ReportText(cp437);
   return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
 }
 
 }  // namespace
+
+std::string ReportText(std::string_view cp437) {
+  std::string text;
+  for (char c : cp437) platform::AppendGlyphUtf8(text, static_cast<uint8_t>(c));
+  return text;
+}
 
 std::string TypedForm(std::string_view utf8) {
   static const struct {
@@ -64,7 +70,8 @@ std::string TypedForm(std::string_view utf8) {
 
 std::string ExpectedColumns(const NoticeScreen& screen) {
   std::string names;
-  for (const NoticeColumn& c : screen.columns) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  for (const NoticeField& f : screen.fields)
+    if (f.file.rule != nullptr) names += (names.empty() ? "" : ", ") + std::string(f.file.name);
   return names;
 }
 
@@ -74,13 +81,13 @@ ImportPlanner::ImportPlanner(const NoticeScreen& screen, const ImportInputs& inp
 bool ImportPlanner::Header(const CsvRow& header) {
   headerCells_ = header.cells.size();
   const std::string expected = " (se esperan: " + ExpectedColumns(screen_) + ")";
-  cellOf_.assign(screen_.columns.size(), -1);
+  cellOf_.assign(screen_.fields.table().size(), -1);
   for (size_t cell = 0; cell < header.cells.size(); ++cell) {
     const std::string key = ColumnKey(header.cells[cell]);
-    size_t found = screen_.columns.size();
-    for (size_t c = 0; c < screen_.columns.size(); ++c)
-      if (screen_.columns[c].name == key) found = c;
-    if (found == screen_.columns.size()) {
+    size_t found = screen_.fields.table().size();
+    for (size_t c = 0; c < screen_.fields.table().size(); ++c)
+      if (screen_.fields.table()[c].file.rule != nullptr && screen_.fields.table()[c].file.name == key) found = c;
+    if (found == screen_.fields.table().size()) {
       plan_.tableRefusal = "columna desconocida '" + header.cells[cell] + "'" + expected;
       return false;
     }
@@ -90,10 +97,11 @@ bool ImportPlanner::Header(const CsvRow& header) {
     }
     cellOf_[found] = static_cast<int>(cell);
   }
-  for (size_t c = 0; c < screen_.columns.size(); ++c)
-    if (cellOf_[c] < 0 && !screen_.columns[c].mayBeLeftOut &&
-        !(screen_.columns[c].form == CellForm::kDate && !inputs_.commonDate.empty())) {
-      plan_.tableRefusal = "falta la columna '" + std::string(screen_.columns[c].name) + "'" + expected;
+  for (size_t c = 0; c < screen_.fields.table().size(); ++c)
+    if (const FileColumn& file = screen_.fields.table()[c].file;
+        file.rule != nullptr && cellOf_[c] < 0 && !file.mayBeLeftOut &&
+        !(file.form == CellForm::kDate && !inputs_.commonDate.empty())) {
+      plan_.tableRefusal = "falta la columna '" + std::string(file.name) + "'" + expected;
       return false;
     }
   return true;
@@ -113,10 +121,12 @@ void ImportPlanner::Row(const CsvRow& row) {
   fields::RuleContext context{.today = inputs_.today, .commonDate = inputs_.commonDate};
   std::string number;
   std::string digitFromNumber;
-  size_t digitColumn = screen_.columns.size();  // the column the number's eleventh digit fills
+  size_t digitColumn = screen_.fields.table().size();  // the column the number's eleventh digit fills
   bool rowRefused = false, numberRefused = false;
-  for (size_t c = 0; c < screen_.columns.size(); ++c) {
-    const NoticeColumn& column = screen_.columns[c];
+  for (size_t c = 0; c < screen_.fields.table().size(); ++c) {
+    const NoticeField& field = screen_.fields.table()[c];
+    const FileColumn& column = field.file;
+    if (column.rule == nullptr) continue;
     static const std::string kLeftOut;
     const std::string& cell = cellOf_[c] >= 0 ? row.cells[static_cast<size_t>(cellOf_[c])] : kLeftOut;
     std::string value = TypedForm(Trimmed(cell));
@@ -161,11 +171,11 @@ void ImportPlanner::Row(const CsvRow& row) {
       numberRefused = numberRefused || column.rule == fields::SocialSecurityNumberRule;
       continue;
     }
-    notice.Set(column.stored.offset, column.stored.length, verdict.stored);
+    notice.Set(field.stored, verdict.stored);
     if (column.rule == fields::SocialSecurityNumberRule) number = verdict.stored;
   }
   if (rowRefused) return;
-  const std::string nss(screen_.columns.front().name);
+  const std::string nss(screen_.fields.table().front().file.name);
   if (auto [at, fresh] = seen_.emplace(std::stoull(number), row.line); !fresh) {
     plan_.refused.push_back(
         {row.line, nss, number,

@@ -70,6 +70,10 @@ class ImportPlanner {
 
 ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs);
 
+// CP437 text (a screen's message, a stored field) as UTF-8 for a report, each
+// byte as the screen shows it: control bytes come out as their glyphs.
+std::string ReportText(std::string_view cp437);
+
 // A cell as the screens' keys would have typed it: CP437, "Ñ" and "ñ" as
 // themselves, an accented vowel as its plain letter; any other character
 // becomes a byte every field refuses.

@@ -15,12 +15,6 @@ namespace core {
 
 inline constexpr size_t kDisketteLineLength = 168;
 
-// A run of bytes of a notice record.
-struct RecordSpan {
-  int offset = 0;
-  int length = 0;
-};
-
 // One piece of a notice line: a span of the record, or a constant text, placed
 // at a line position counted from 1 as the file's layout counts them. The
 // registration number, its check digit, the guide number and the final "9"
@@ -31,6 +25,26 @@ struct LinePiece {
   std::string_view text = {};     // a constant
 };
 
+// A span fits when it lies within the record; a piece when it stands within
+// the line from position 1, whatever it holds.
+constexpr bool Fits(const RecordSpan& span) {
+  return span.offset >= 0 && span.length >= 0 && span.offset + span.length <= kRecordLength;
+}
+constexpr bool Fits(std::span<const RecordSpan> spans) {
+  for (const RecordSpan& span : spans)
+    if (!Fits(span)) return false;
+  return true;
+}
+constexpr bool Fits(const LinePiece& piece, size_t lineLength = kDisketteLineLength) {
+  const size_t width = piece.text.empty() ? static_cast<size_t>(piece.from.length) : piece.text.size();
+  return piece.position >= 1 && piece.position - 1 + width <= lineLength && (!piece.text.empty() || Fits(piece.from));
+}
+constexpr bool Fits(std::span<const LinePiece> pieces) {
+  for (const LinePiece& piece : pieces)
+    if (!Fits(piece)) return false;
+  return true;
+}
+
 std::string BuildNoticeLine(std::span<const LinePiece> pieces, const EmployerHeader& header, const Record& notice);
 // Thirteen asterisks, the count zero-filled to six digits at 57, the guide number.
 std::string SummaryLine(const EmployerHeader& header, int count);
@@ -39,21 +53,6 @@ std::string SummaryLine(const EmployerHeader& header, int count);
 void CopySpans(std::span<const RecordSpan> spans, const Record& from, Record& to);
 // Writes spaces over the spans.
 void BlankSpans(std::span<const RecordSpan> spans, Record& notice);
-
-// The same routines with the program's table bound, for the profile's hooks:
-// `.disketteLine = core::NoticeLineOf<kLine>`.
-template <const auto& Pieces>
-std::string NoticeLineOf(const EmployerHeader& header, const Record& notice) {
-  return BuildNoticeLine(Pieces, header, notice);
-}
-template <const auto& Spans>
-void CopySpansOf(const Record& from, Record& to) {
-  CopySpans(Spans, from, to);
-}
-template <const auto& Spans>
-void BlankSpansOf(Record& notice) {
-  BlankSpans(Spans, notice);
-}
 
 // Spans that touch are joined into one, so the rebuild copies each run once.
 // `Joined<kFields>()` in a constexpr gives the runs and how many there are.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/checked_table.h"
 #include "core/test_employer.h"
 
 namespace core {
@@ -59,6 +60,32 @@ TEST(RecordSpans, JoinedSpansCopyTheSameBytesAsTheFields) {
   EXPECT_EQ(byRun.bytes.substr(11, 9), std::string(9, ' '));  // between the spans, untouched
   BlankSpans(fields, byRun);
   EXPECT_EQ(byRun, Record{});
+}
+
+// The checks every profile's tables pass when the program is built
+// (core/checked_table.h), on tables that sit at the edge and one past it.
+constexpr LinePiece kEndsAt168[] = {{160, {}, "123456789"}};
+constexpr LinePiece kEndsAt169[] = {{161, {}, "123456789"}};
+constexpr LinePiece kSpanEndsAt169[] = {{160, {148, 10}}};
+constexpr LinePiece kSpanPastTheRecord[] = {{12, {150, 10}}};
+constexpr LinePiece kAtPositionZero[] = {{0, {}, "1"}};
+constexpr RecordSpan kEndsAt157[] = {{0, 92}, {150, 7}};
+constexpr RecordSpan kEndsAt158[] = {{151, 7}};
+constexpr RecordSpan kNegative[] = {{-1, 2}};
+static_assert(Fits(std::span<const LinePiece>(kEndsAt168)));
+static_assert(!Fits(std::span<const LinePiece>(kEndsAt169)));
+static_assert(!Fits(std::span<const LinePiece>(kSpanEndsAt169)));
+static_assert(!Fits(std::span<const LinePiece>(kSpanPastTheRecord)));
+static_assert(!Fits(std::span<const LinePiece>(kAtPositionZero)));
+static_assert(Fits(std::span<const RecordSpan>(kEndsAt157)));
+static_assert(!Fits(std::span<const RecordSpan>(kEndsAt158)));
+static_assert(!Fits(std::span<const RecordSpan>(kNegative)));
+
+TEST(ProfileTables, ALineThatFitsIsHeldAndBuildsWithinItsLength) {
+  constexpr Checked<std::span<const LinePiece>> checked = kEndsAt168;
+  const std::string line = BuildNoticeLine(checked.table(), test::SampleEmployer(), Record{});
+  EXPECT_EQ(line.size(), kDisketteLineLength);
+  EXPECT_EQ(line.substr(159, 9), "123456789") << "the piece ends on the final position";
 }
 
 }  // namespace

@@ -29,8 +29,17 @@ std::string Shown(const Record& notice, const NoticeField& field) {
   return value;
 }
 
+void Store(CaptureSession& s, const NoticeField& f, std::string_view value) {
+  s.notice.Set(f.stored.offset, f.stored.length, value);
+}
+
 bool TypeOne(CaptureSession& session, const NoticeField& field) {
-  if (!field.type(session, field)) return false;
+  if (field.clearsMessageRowsBefore) console::ClearMessageRows(session.console);
+  if (field.type.plain != nullptr) {
+    Store(session, field, field.type.plain(session.console, session.entry, field.place));
+  } else if (!field.type.own(session, field)) {
+    return false;
+  }
   if (field.clearsMessageRowsAfter) console::ClearMessageRows(session.console);
   return true;
 }
@@ -49,10 +58,6 @@ bool AskedByAnother(const NoticeScreen& screen, int dataNumber) {
 
 void PutConstants(const NoticeScreen& screen, Record& notice) {
   for (const NoticeConstant& c : screen.constants) notice.Set(c.at.offset, c.at.length, c.text);
-}
-
-void Store(CaptureSession& s, const NoticeField& f, std::string_view value) {
-  s.notice.Set(f.stored.offset, f.stored.length, value);
 }
 
 }  // namespace
@@ -119,50 +124,9 @@ bool SocialSecurityNumber(CaptureSession& s, const NoticeField& f) {
 }
 
 bool CheckDigit(CaptureSession& s, const NoticeField& f) {
-  const std::string number = s.notice.Field(notice::kSocialSecurity, notice::kSocialSecurityLength);
+  const std::string number = s.notice.Field(notice::kSocialSecurity);
   const char expected = static_cast<char>('0' + fields::SocialSecurityCheckDigit(number));
   Store(s, f, fields::CheckDigitField(s.console, s.entry, f.place, expected));
-  return true;
-}
-
-bool PopulationKey(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::PopulationKeyField(s.console, f.place));
-  return true;
-}
-bool PaternalSurname(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::PaternalSurnameField(s.console, f.place.row));
-  return true;
-}
-bool MaternalSurname(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::MaternalSurnameField(s.console, f.place.row));
-  return true;
-}
-bool GivenName(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::GivenNameField(s.console, f.place.row));
-  return true;
-}
-bool WorkerKey(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::WorkerKeyField(s.console, f.place));
-  return true;
-}
-bool DailySalary(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::DailySalaryField(s.console, f.place.row));
-  return true;
-}
-bool WorkerType(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::WorkerTypeField(s.console, s.entry, f.place.row));
-  return true;
-}
-bool SalaryType(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::SalaryTypeField(s.console, s.entry, f.place.row));
-  return true;
-}
-bool ReducedWeek(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::ReducedWeekField(s.console, s.entry, f.place));
-  return true;
-}
-bool Umf(CaptureSession& s, const NoticeField& f) {
-  Store(s, f, fields::UmfField(s.console, s.entry, f.place));
   return true;
 }
 

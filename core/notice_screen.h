@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/checked_table.h"
 #include "core/notice_columns.h"
 #include "core/notice_lines.h"
 #include "fields/notice_fields.h"
@@ -19,6 +20,19 @@ struct NoticeField;
 // the operator abandoned the notice (a "0" social security number).
 using NoticeFieldRoutine = bool (*)(CaptureSession& session, const NoticeField& field);
 
+// What types a field: a routine of fields/ whose value the core stores at
+// field.stored, or one of the program's or the core's own for a field that
+// needs the notice or the session (the check digit of the number typed before
+// it, a date that may be the common date, a number whose "0" leaves the
+// notice).
+struct FieldTyping {
+  constexpr FieldTyping() = default;
+  constexpr FieldTyping(fields::FieldRoutine plain) : plain(plain) {}
+  constexpr FieldTyping(NoticeFieldRoutine own) : own(own) {}
+  fields::FieldRoutine plain = nullptr;
+  NoticeFieldRoutine own = nullptr;
+};
+
 // How a stored value is shown in its frame on the option-13 screen.
 enum class StoredShown {
   kAsStored,
@@ -31,7 +45,9 @@ struct NoticeField {
   int labelColumn = 0;
   std::string_view label;  // on the field's row, place.row
   RecordSpan stored;
-  NoticeFieldRoutine type = nullptr;
+  // Its column in an imported table and the rule its finished value passes.
+  FileColumn file;
+  FieldTyping type;
   // Its row, and any frame, hint or error row other than the routine's usual one.
   fields::FieldPlace place;
   StoredShown shown = StoredShown::kAsStored;
@@ -39,7 +55,8 @@ struct NoticeField {
   // correcting (the check digit after the social security number); the
   // in-order pass does not type it again on its own.
   int alsoAsks = 0;
-  // Rows 18 to 21 are cleared once the field has its value.
+  // Rows 18 to 21 are cleared before the field is typed, and once it has its value.
+  bool clearsMessageRowsBefore = false;
   bool clearsMessageRowsAfter = false;
 };
 
@@ -59,16 +76,27 @@ struct NoticeConstant {
   std::string_view text;
 };
 
+// A row fits when it stands on the screen and what it stores or shows lies
+// within the record.
+constexpr bool OnTheScreen(int row) { return row >= 1 && row <= 25; }
+constexpr bool Fits(std::span<const NoticeField> fields) {
+  for (const NoticeField& f : fields)
+    if (!OnTheScreen(f.place.row) || !Fits(f.stored) || f.labelColumn < 0) return false;
+  return true;
+}
+constexpr bool Fits(std::span<const DeletionLine> lines) {
+  for (const DeletionLine& line : lines)
+    if (!OnTheScreen(line.row) || !Fits(line.value) || line.labelColumn < 0) return false;
+  return true;
+}
+
 struct NoticeScreen {
-  std::span<const NoticeField> fields;  // in capture order
+  Checked<std::span<const NoticeField>> fields;  // in capture order
   // Where the common movement date stands framed as soon as the labels are drawn.
   int commonDateRow = 0;
-  std::span<const DeletionLine> deletionLines;
+  Checked<std::span<const DeletionLine>> deletionLines;
   std::span<const NoticeConstant> constants = {};
   int frameColumn = 43;
-  // The fields as a file carries them, in the order a row is read (the number
-  // before its check digit).
-  std::span<const NoticeColumn> columns = {};
 
   int HighestDataNumber() const;
   const NoticeField* Field(int dataNumber) const;
@@ -82,20 +110,12 @@ bool CaptureAllFields(CaptureSession& session);
 bool CorrectField(CaptureSession& session);
 void ShowNoticeForDeletion(CaptureSession& session);
 
-// Field routines for the table, each storing its value at field.stored.
+// The core's own routines for the table, for the fields that need more than
+// their place; each stores its value at field.stored. Every other field names
+// its routine of fields/notice_fields.h.
 namespace notice_fields {
 bool SocialSecurityNumber(CaptureSession& s, const NoticeField& f);  // "0" abandons
 bool CheckDigit(CaptureSession& s, const NoticeField& f);            // of the stored number
-bool PopulationKey(CaptureSession& s, const NoticeField& f);
-bool PaternalSurname(CaptureSession& s, const NoticeField& f);
-bool MaternalSurname(CaptureSession& s, const NoticeField& f);
-bool GivenName(CaptureSession& s, const NoticeField& f);
-bool WorkerKey(CaptureSession& s, const NoticeField& f);
-bool DailySalary(CaptureSession& s, const NoticeField& f);
-bool WorkerType(CaptureSession& s, const NoticeField& f);
-bool SalaryType(CaptureSession& s, const NoticeField& f);
-bool ReducedWeek(CaptureSession& s, const NoticeField& f);
-bool Umf(CaptureSession& s, const NoticeField& f);
 // The label is written again with each try; the hint is the profile's noticeDateHint.
 bool MovementDate(CaptureSession& s, const NoticeField& f);
 }  // namespace notice_fields

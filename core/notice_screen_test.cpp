@@ -31,6 +31,15 @@ constexpr NoticeField kFields[] = {
 constexpr NoticeConstant kConstants[] = {{{104, 3}, "ABC"}};
 constexpr NoticeScreen kScreen{.fields = kFields, .commonDateRow = 6, .constants = kConstants};
 
+// The check every notice screen's table passes when the program is built: a
+// field stored past byte 157 of the record, or on no row of the screen, stops
+// the build (core/checked_table.h).
+constexpr NoticeField kStoredPastTheRecord[] = {{.dataNumber = 1, .stored = {150, 8}, .place = {.row = 4}}};
+constexpr NoticeField kBelowTheScreen[] = {{.dataNumber = 1, .stored = {0, 10}, .place = {.row = 26}}};
+static_assert(Fits(std::span<const NoticeField>(kFields)));
+static_assert(!Fits(std::span<const NoticeField>(kStoredPastTheRecord)));
+static_assert(!Fits(std::span<const NoticeField>(kBelowTheScreen)));
+
 ProgramProfile Profile() {
   ProgramProfile p = test::TinyProfile();
   p.noticeScreen = &kScreen;
@@ -96,7 +105,7 @@ TEST(NoticeScreenTable, AStoredNoticeShowsEachValueAsItsRowSays) {
     ShowStoredNotice(t.session);
     EXPECT_EQ(t.At(4, 43, 6), ":[ 7 ]");
     EXPECT_EQ(t.At(5, 43, 12), c.shownSalary);
-    EXPECT_EQ(t.At(6, 43, 12), test::Padded(c.shownSecond, 12));
+    EXPECT_EQ(t.At(6, 43, 12), test::Pad(c.shownSecond, 12));
     EXPECT_EQ(t.session.notice.Field(104, 3), "ABC") << "the constants go with a notice shown for correction";
   }
 }
@@ -109,7 +118,7 @@ TEST(NoticeScreenTable, LabelsAndTheCommonDateOnlyWhenOneIsSet) {
     DrawNoticeLabels(t.session);
     EXPECT_EQ(t.At(4, 20, 3), "UNO");
     EXPECT_EQ(t.At(6, 20, 4), "TRES");
-    EXPECT_EQ(t.At(6, 43, 14), test::Padded(date == "15011996" ? ":[ 15011996 ]" : "", 14));
+    EXPECT_EQ(t.At(6, 43, 14), test::Pad(date == "15011996" ? ":[ 15011996 ]" : "", 14));
   }
 }
 

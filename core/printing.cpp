@@ -88,21 +88,18 @@ class Listing {
   void Print(ListedFile& file, const std::string& firstLine) {
     Step(recovery::kListingBeginJob, [&] { return Printer().BeginJob(); });
     NewPage();
-    // `line` ends as the last line read, printable; two buffers swap so that
-    // no line is copied or allocated again. A printable line is a summary line
-    // when the line read is: "*" is not a control byte.
+    // `line` ends as the last line read, printable. A printable line is a
+    // summary line when the line read is: "*" is not a control byte.
     std::string line = Printable(firstLine);
-    if (!IsSummaryLine(line)) {
-      for (std::string next;;) {
-        Detail(line);
-        if (lines_ == kDetailLinesPerPage) NewPage();
-        if (!file.NextPrintable(next)) break;
-        line.swap(next);
-        if (IsSummaryLine(line)) break;
-      }
+    while (!IsSummaryLine(line)) {
+      Detail(line);
+      if (lines_ == kDetailLinesPerPage) NewPage();
+      std::string next;
+      if (!file.NextPrintable(next)) break;
+      line = std::move(next);
     }
     Line(recovery::kListingEmptyLine, "");
-    Line(recovery::kListingTotalLine, Hooks().totalLine(LinePositions(line, 57, 62)));
+    Line(recovery::kListingTotalLine, Profile().TotalLine(TextAtPositions(line, 57, 62)));
     Step(recovery::kListingFinalFormFeed, [&] { return Printer().Write("\f"); });
     // A queue reports the listing printed only once its printer has printed
     // it, which takes a while: the operator sees what the program waits for
@@ -119,7 +116,7 @@ class Listing {
 
  private:
   platform::Printer& Printer() { return session_.machine.printer; }
-  const ProgramHooks& Hooks() { return session_.profile.hooks; }
+  const ProgramProfile& Profile() { return session_.profile; }
   template <class Operation>
   void Step(Statement statement, Operation operation) {
     RunDeviceStep(session_.recovery, statement, operation);
@@ -133,10 +130,10 @@ class Listing {
     if (inputs_.page != 0) Step(recovery::kListingFormFeed, [&] { return Printer().Write("\f"); });
     ++inputs_.page;
     lines_ = 0;
-    for (std::string& line : Hooks().pageHeader(inputs_)) Line(recovery::kListingHeaderLine, std::move(line));
+    for (std::string& line : Profile().PageHeader(inputs_)) Line(recovery::kListingHeaderLine, std::move(line));
   }
   void Detail(std::string_view line) {
-    Line(recovery::kListingDetailLine, Hooks().detailLine(sequence_, line));
+    Line(recovery::kListingDetailLine, Profile().DetailLine(sequence_, line));
     ++sequence_;
     ++lines_;
   }
@@ -160,16 +157,16 @@ void ShowNoFile(CaptureSession& session) {
 void ShowFirstLine(console::Console& con, std::string_view line) {
   std::string shown = Printable(line);
   console::ShowMessageInline(con, 9, 25, " DATOS GENERALES DE LA EMPRESA: ");
-  console::WriteAt(con, 12, 22, "NUMERO DE REGISTRO PATRONAL : " + LinePositions(shown, 1, 10));
+  console::WriteAt(con, 12, 22, "NUMERO DE REGISTRO PATRONAL : " + TextAtPositions(shown, 1, 10));
   console::WriteAt(con, 13, 35,
-                   "NUMERO DE GUIA : " + LinePositions(shown, 134, 135) + "-" + LinePositions(shown, 136, 138));
+                   "NUMERO DE GUIA : " + TextAtPositions(shown, 134, 135) + "-" + TextAtPositions(shown, 136, 138));
 }
 
 // The registration number and the guide number's first part of the diskette
 // against those of the work file's header; nothing else is compared.
 bool BelongsToCapture(std::string_view firstLine, const std::optional<EmployerHeader>& workHeader) {
-  return workHeader && LinePositions(firstLine, 1, 10) == workHeader->registration &&
-         LinePositions(firstLine, 134, 135) == workHeader->guideFirst;
+  return workHeader && TextAtPositions(firstLine, 1, 10) == workHeader->registration &&
+         TextAtPositions(firstLine, 134, 135) == workHeader->guideFirst;
 }
 
 void ShowForeignDiskette(CaptureSession& session) {
@@ -230,10 +227,10 @@ void PrintingProcedure(CaptureSession& session) {
   const EmployerHeader named = workHeader.value_or(EmployerHeader{});
   ReportInputs inputs{.page = 0,
                       .employerName = Printable(named.name),
-                      .registration = LinePositions(shown, 1, 10),
+                      .registration = TextAtPositions(shown, 1, 10),
                       .checkDigit = Printable(named.checkDigit),
-                      .guideFirst = LinePositions(shown, 134, 135),
-                      .guideSecond = LinePositions(shown, 136, 138),
+                      .guideFirst = TextAtPositions(shown, 134, 135),
+                      .guideSecond = TextAtPositions(shown, 136, 138),
                       .screenDate = session.screenDate};
   Listing(session, std::move(inputs)).Print(file, firstLine);
   file.Close();

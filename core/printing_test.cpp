@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "core/header_screen.h"
 #include "platform/device_codes.h"
-#include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "core/test_listing_file.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core {
@@ -18,61 +15,7 @@ using namespace std::string_literals;
 using platform::Keys;
 using platform::Place;
 
-// Hooks that show what the procedure handed them.
-std::vector<std::string> TestHeader(const ReportInputs& in) {
-  return {"PAGE " + std::to_string(in.page), in.registration + "-" + in.checkDigit + " " + in.employerName + " " +
-                                                 in.guideFirst + "-" + in.guideSecond + " " + in.screenDate};
-}
-std::string TestDetail(int sequence, std::string_view line) {
-  return std::to_string(sequence) + ":" + std::string(line.substr(11, std::min<size_t>(line.size() - 11, 10)));
-}
-std::string TestTotal(std::string_view count) { return "TOTAL " + std::string(count); }
-
-ProgramProfile TestProfile() {
-  ProgramProfile p;
-  p.shortName = "PROBADOR";
-  p.noticeTitle = {1, 25, "AVISOS DE PRUEBA"};
-  p.workFile = "WORK.TST";
-  p.rebuildFile = "REBUILD.TST";
-  p.disketteFile = "LINEAS.DAT";
-  p.disketteTexts.insertToList = {4, 12, "Coloque el Diskette con LINEAS.DAT"};
-  p.disketteTexts.noFile = {11, 18, "NO HAY LINEAS DE PRUEBA"};
-  p.disketteTexts.removeUnlisted = {13, 26, "Retire el Diskette del Drive A"};
-  p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
-  p.hooks.pageHeader = TestHeader;
-  p.hooks.detailLine = TestDetail;
-  p.hooks.totalLine = TestTotal;
-  return p;
-}
-
-// A 168-character line: registration, check digit, then a ten-digit number that
-// the detail shows, the count at 57-62 and the guide number at 134-138.
-std::string Line(std::string_view registration, int number, std::string_view count = "999999") {
-  std::string line = std::string(registration) + "5" + std::to_string(1000000000 + number);
-  line.resize(56, ' ');
-  line += count;
-  line.resize(133, ' ');
-  line += "12400";
-  line.resize(167, ' ');
-  return line + "9";
-}
-std::string Summary(std::string_view count) {
-  std::string line(13, '*');
-  line.resize(56, ' ');
-  line += count;
-  line.resize(133, ' ');
-  line += "12400";
-  line.resize(167, ' ');
-  return line + "9";
-}
-std::string File(int notices, bool summary = true) {
-  std::string bytes;
-  for (int i = 1; i <= notices; ++i) bytes += Line("B987654321", i) + "\r\n";
-  char count[16];
-  std::snprintf(count, sizeof count, "%06d", notices);
-  if (summary) bytes += Summary(count) + "\r\n";
-  return bytes;
-}
+using namespace test::listing;
 
 struct ListingRun {
   explicit ListingRun(platform::KeyScript keys)
@@ -220,48 +163,6 @@ TEST(Printing, NoUsableFileShowsTheMessageAndTouchesNothing) {
     EXPECT_EQ(run.vm.files.Has(Place::kDriveA, "LINEAS.DAT"), c.file != "<none>") << c.what;
     EXPECT_EQ(run.vm.keyboard.Remaining(), 0u) << c.what;
   }
-}
-
-// The operator's key, while row 23 asks for something, removes what is refused.
-class RemovesOnRequest : public platform::Keyboard {
- public:
-  RemovesOnRequest(platform::Keyboard& keys, const platform::VirtualScreen& screen, std::string path)
-      : keys_(keys), screen_(screen), path_(std::move(path)) {}
-  std::string Poll() override { return keys_.Poll(); }
-  std::string Wait() override {
-    if (screen_.Text(23, 1) != std::string(80, ' ')) {
-      asked = screen_.Text(23, 1, 42);
-      std::filesystem::remove(path_);
-    }
-    return keys_.Wait();
-  }
-  std::string asked;
-
- private:
-  platform::Keyboard& keys_;
-  const platform::VirtualScreen& screen_;
-  std::string path_;
-};
-
-TEST(Printing, ADisketteFileThatIsALinkIsRefusedAndNothingBehindItIsPrinted) {
-  platform::ScratchFolder scratch;
-  std::filesystem::create_directories(scratch.Sub("A"));
-  std::ofstream(scratch.Sub("payroll.txt")) << File(3);
-  std::filesystem::create_symlink(scratch.Sub("payroll.txt"), scratch.Sub("A/LINEAS.DAT"));
-  platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
-  platform::VirtualMachine vm(Keys("Sxx"));
-  RemovesOnRequest keys(vm.keyboard, vm.screen, scratch.Sub("A/LINEAS.DAT"));
-  platform::Machine machine{vm.screen, keys, vm.speaker, vm.clock, files, vm.printer, vm.programs};
-  ProgramProfile profile = TestProfile();
-  console::Console con(vm.screen, keys);
-  recovery::Recovery recovery(con, machine, profile.termination);
-  WorkFile workFile(files, recovery, profile.workFile, profile.rebuildFile);
-  CaptureSession session(machine, con, profile, recovery, workFile);
-  PrintingProcedure(session);
-  EXPECT_EQ(keys.asked, "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO.");
-  EXPECT_EQ(vm.printer.paper, "");
-  EXPECT_EQ(vm.screen.Text(11, 18, 23), "NO HAY LINEAS DE PRUEBA") << vm.screen.Dump();
-  EXPECT_EQ(vm.keyboard.Remaining(), 0u);
 }
 
 TEST(Printing, APrinterFailureResendsTheLineOnceItIsFixed) {

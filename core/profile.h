@@ -1,14 +1,16 @@
 // Everything by which the three capture programs differ inside the core: names,
 // titles, file names, filler, texts that move or change wording, small switches
-// named after the behaviour, the notice screen as a table, and the hooks. The
+// named after the behaviour, the notice screen and the lines as tables. The
 // core never asks which program it is running.
 #pragma once
 
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/checked_table.h"
+#include "core/listing.h"
 #include "core/notice_lines.h"
 #include "core/records.h"
 #include "recovery/recovery.h"
@@ -23,6 +25,22 @@ struct PlacedText {
   int row = 0;
   int column = 0;
   std::string text;
+};
+
+// A question or frame the operator answers, seen whole: its text where it
+// stands, a beep as it is asked, and the message rows (18 to 21) cleared
+// before it.
+struct Prompt {
+  PlacedText text;
+  bool beep = false;
+  bool clears = false;
+};
+
+// What goes before the employer header's fields are typed again: the old
+// "DATOS CORRECTOS" line, and the fields' frames (rows 7 to 10 from column 38).
+struct HeaderRetyping {
+  bool clearsConfirmation = true;
+  bool blanksFields = false;
 };
 
 // Options 2 and 3 name the program's file and notices in these texts.
@@ -58,25 +76,10 @@ inline DisketteTexts NamedDisketteTexts(std::string_view notices, std::string_vi
           .removeUnlisted = {13, 26, "Retire el Diskette del Drive A"}};
 }
 
-// The page lines of a listing; each returns the line without its CR LF.
-struct ReportInputs {
-  int page = 0;
-  std::string employerName;      // 30, from the work file
-  std::string registration;      // 10, from the diskette file
-  std::string checkDigit;        // 1, from the work file
-  std::string guideFirst;        // 2, from the diskette file
-  std::string guideSecond;       // 3, from the diskette file
-  std::string screenDate;        // DD-MM-AAAA
-};
-
-struct ProgramHooks {
-  // The 168-character notice line (without CR LF); the summary line after the
-  // notice lines is the core's (core/notice_lines.h), the same in every program.
+// For a test's program whose lines show what the core handed them rather than
+// a real layout: each one set stands in for the line its tables would make.
+struct LineOverrides {
   std::string (*disketteLine)(const EmployerHeader& header, const Record& notice) = nullptr;
-  void (*rebuildCopy)(const Record& from, Record& to) = nullptr;
-  // Blanks what the program's deletion mark blanks.
-  void (*markDeleted)(Record& notice) = nullptr;
-  // Listing lines: the page header's lines, one detail line, the total line.
   std::vector<std::string> (*pageHeader)(const ReportInputs& inputs) = nullptr;
   std::string (*detailLine)(int sequence, std::string_view disketteLine) = nullptr;
   std::string (*totalLine)(std::string_view count) = nullptr;
@@ -94,9 +97,6 @@ struct ProgramProfile {
   // the highest of its table.
   const NoticeScreen* noticeScreen = nullptr;
   int HighestDataNumber() const;
-  // The pieces of its diskette line (as hooks.disketteLine builds it), which
-  // the diskette-file checker reads back into a notice.
-  std::span<const LinePiece> disketteLinePieces;
   // The hint of the notice screen's movement date, which names the notice kind.
   PlacedText noticeDateHint;
   // A work file without records is not left behind: it stays while the
@@ -112,24 +112,21 @@ struct ProgramProfile {
   PlacedText headerCheckDigitFrame{8, 38, ":[   ]"};
   PlacedText headerNameFrame{9, 38, ":[                                ]"};
   PlacedText guideNumberHint{17, 11, " Anote el numero de Guia proporcionado por el ZEVO, <ENTER> "};
-  bool beepBeforeHeaderConfirmation = false;
-  // Before the fields are typed again, the old "DATOS CORRECTOS" line goes.
-  bool clearHeaderConfirmationBeforeRetyping = true;
-  // Before the fields are typed again, rows 7 to 10 are blanked from column 38.
-  bool blankHeaderFieldsBeforeRetyping = false;
+  Prompt headerConfirmation{.text = {11, 14, "DATOS CORRECTOS ? [S/N] :[ ]"}};
+  HeaderRetyping headerRetyping;
   // Asked after "N" to a stored header's confirmation.
-  PlacedText headerCorrectionQuestion{12, 9, "DESEA CORREGIR DATOS ? [S/N] :[ ]"};
+  Prompt headerCorrectionQuestion{.text = {12, 9, "DESEA CORREGIR DATOS ? [S/N] :[ ]"}};
   bool secondHeaderQuestionUsesPositionalEntry = false;
   // "N" to the correction question keeps the stored header and goes on to the
   // common date, instead of showing the stored header for confirmation again.
   bool declinedHeaderCorrectionGoesToCommonDate = false;
 
-  // The common movement date question that ends the header screen.
-  bool beepBeforeCommonDateQuestion = true;
-  PlacedText commonDateFrame{15, 38, ":[          ]"};
+  // The common movement date question that ends the header screen: whether
+  // all notices share one date, the date typed in its frame, its confirmation.
+  Prompt commonDateQuestion{.text = {14, 15, "LA MISMA FECHA ? [S/N] :[ ]"}, .beep = true};
+  Prompt commonDateEntry{.text = {15, 38, ":[          ]"}, .beep = true};
   PlacedText headerDateHint;  // the program's notice kind names the date
-  bool beepBeforeCommonDateEntry = true;
-  PlacedText commonDateConfirmation{16, 15, "FECHA CORRECTA ? (S/N) :[ ]"};
+  Prompt commonDateConfirmation{.text = {16, 15, "FECHA CORRECTA ? (S/N) :[ ]"}, .beep = true};
 
   // Option 13's choice of a notice on the capture screen.
   PlacedText correctionTitle{3, 25, "       ( 13 ).- CORRECCION   "};
@@ -140,13 +137,10 @@ struct ProgramProfile {
 
   // Confirmation of a notice and correction by DataNumber. The question's hint
   // stands on the row below the question.
-  PlacedText noticeConfirmation{18, 19, "DATOS CORRECTOS ? [S/N] :[ ]"};
-  bool clearMessageRowsBeforeNoticeConfirmation = false;
-  bool beepBeforeNoticeConfirmation = false;
-  PlacedText dataNumberQuestion{18, 17, "NUMERO DE DATO A CORREGIR : (  )"};
+  Prompt noticeConfirmation{.text = {18, 19, "DATOS CORRECTOS ? [S/N] :[ ]"}};
+  Prompt dataNumberQuestion{.text = {18, 17, "NUMERO DE DATO A CORREGIR : (  )"}, .beep = true};
   PlacedText dataNumberHint;  // names the highest DataNumber
   int dataNumberDigits = 2;   // digits typed, and the width of the "( n)" marks
-  bool beepBeforeDataNumberEntry = true;
   // A number above the highest DataNumber is asked again instead of storing.
   bool dataNumberAboveHighestAsksAgain = false;
 
@@ -162,7 +156,38 @@ struct ProgramProfile {
   bool listOnlyDisketteOfCurrentCapture = false;
 
   recovery::TerminationTexts termination;
-  ProgramHooks hooks;
+
+  // What the notices become, as tables the core walks: the 168-character line
+  // of the diskette file (the summary line after them is the core's, the same
+  // in every program), the spans the rebuild copies (none: the whole record)
+  // and those the deletion mark blanks.
+  Checked<std::span<const LinePiece>> noticeLine;
+  Checked<std::span<const RecordSpan>> rebuildCopy;
+  Checked<std::span<const RecordSpan>> deletionMark;
+  // The listing: its page header, its detail line, the words before the total.
+  PageHeaderLayout pageHeader;
+  Checked<DetailLayout> detail;
+  std::string_view totalWords;
+  LineOverrides overrides;
+
+  // The lines and marks made from the tables above.
+  std::string DisketteLine(const EmployerHeader& header, const Record& notice) const;
+  void RebuildCopy(const Record& from, Record& to) const;
+  void MarkDeleted(Record& notice) const;
+  std::vector<std::string> PageHeader(const ReportInputs& inputs) const;
+  std::string DetailLine(int sequence, std::string_view disketteLine) const;
+  std::string TotalLine(std::string_view count) const;
+};
+
+// A capture program as the system lists it: the name its executable is
+// started by, its profile, and a maker of notices of its record layout for
+// the crash stories, the fuzz targets and the benchmark. Notice n differs from
+// notice m in every byte the rebuild copies that a number can change, and the
+// bytes the rebuild leaves out are spaces.
+struct CaptureProgram {
+  std::string_view name;  // lower case: "peldrano"
+  const ProgramProfile& profile;
+  Record (*sampleNotice)(int n) = nullptr;
 };
 
 }  // namespace core

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fields/check_digits.h"
+
 namespace core {
 
 void Record::Set(int offset, int length, std::string_view text) {
@@ -52,11 +54,33 @@ EmployerHeader DecodeHeader(const Record& r) {
 }
 
 bool IsDeleted(const Record& n) {
-  const std::string_view number = std::string_view(n.bytes).substr(notice::kSocialSecurity, notice::kSocialSecurityLength);
+  const std::string_view number =
+      std::string_view(n.bytes).substr(notice::kSocialSecurity.offset, notice::kSocialSecurity.length);
   // Ten zero bytes are what a file holds where nothing was ever written (a
   // gap left beyond its end by a crash). Any other number, however damaged,
   // is a notice someone typed: it is kept, and option 2 names it.
   return number == std::string_view("          ") || number == std::string_view("\0\0\0\0\0\0\0\0\0\0", 10);
+}
+
+Record SampleIdentifiedNotice(int n) {
+  const std::string number = std::to_string(n);
+  Record r;
+  r.Set(notice::kSocialSecurity,
+        "1" + std::string(9 - std::min<size_t>(9, number.size()), '0') + number);
+  // A notice the capture could have stored, as option 2 writes only those:
+  // its own check digit, and the number spelt in letters in its names.
+  r.Set(notice::kCheckDigit, std::to_string(fields::SocialSecurityCheckDigit(r.Field(notice::kSocialSecurity))));
+  std::string letters;
+  for (char c : number) letters += static_cast<char>('A' + (c - '0'));
+  r.Set(notice::kPaternal, "GARCIA" + letters);
+  r.Set(notice::kMaternal, "LOPEZ" + letters);
+  r.Set(notice::kGiven, "JUAN " + letters);
+  return r;
+}
+
+std::string SamplePopulationKey(int n) {
+  const int day = 1 + (n - 1) % 28;
+  return "GALJ8001" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "HDFRPN09";
 }
 
 }  // namespace core

@@ -11,13 +11,22 @@ namespace core {
 
 inline constexpr int kRecordLength = 157;
 
+// A run of bytes of a record: a field, named once with its place and length.
+struct RecordSpan {
+  int offset = 0;
+  int length = 0;
+  constexpr int End() const { return offset + length; }
+};
+
 // One record, read and written whole.
 struct Record {
   std::string bytes = std::string(kRecordLength, ' ');
 
   std::string Field(int offset, int length) const { return bytes.substr(offset, length); }
+  std::string Field(RecordSpan field) const { return Field(field.offset, field.length); }
   // Stores text at offset, padded with spaces or cut to length.
   void Set(int offset, int length, std::string_view text);
+  void Set(RecordSpan field, std::string_view text) { Set(field.offset, field.length, text); }
   friend bool operator==(const Record&, const Record&) = default;
 };
 
@@ -35,14 +44,20 @@ static_assert(kFiller + kFillerLength == 84, "the written part of the header is 
 
 // Offsets every notice record shares; the rest (92..156) is each program's.
 namespace notice {
-inline constexpr int kSocialSecurity = 0, kSocialSecurityLength = 10;
-inline constexpr int kCheckDigit = 10, kCheckDigitLength = 1;
-inline constexpr int kPaternal = 11, kPaternalLength = 27;
-inline constexpr int kMaternal = 38, kMaternalLength = 27;
-inline constexpr int kGiven = 65, kGivenLength = 27;
+inline constexpr RecordSpan kSocialSecurity{0, 10};
+inline constexpr RecordSpan kCheckDigit{10, 1};
+inline constexpr RecordSpan kPaternal{11, 27};
+inline constexpr RecordSpan kMaternal{38, 27};
+inline constexpr RecordSpan kGiven{65, 27};
 inline constexpr int kProgramFields = 92;
-static_assert(kGiven + kGivenLength == kProgramFields);
+static_assert(kGiven.End() == kProgramFields);
 }  // namespace notice
+
+// The 92 bytes every program's sample notice n starts with (see
+// core::CaptureProgram): a social security number and names that carry n.
+Record SampleIdentifiedNotice(int n);
+// A population registry key that passes its checks, its birth day 1 to 28 by n.
+std::string SamplePopulationKey(int n);
 
 // The highest notice count the 16-bit field can hold.
 inline constexpr int kMaximumNotices = 32767;

@@ -66,8 +66,8 @@ TEST(Notice, IsDeletedOnlyWhenItsSocialSecurityNumberIsTenSpaces) {
   };
   for (const auto& c : cases) {
     Record n;
-    n.Set(notice::kGiven, notice::kGivenLength, "JUAN");  // a deleted notice keeps its other fields
-    n.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, c.number);
+    n.Set(notice::kGiven, "JUAN");  // a deleted notice keeps its other fields
+    n.Set(notice::kSocialSecurity, c.number);
     EXPECT_EQ(IsDeleted(n), c.deleted) << "'" << c.number << "'";
   }
 }
@@ -85,8 +85,8 @@ TEST(Notice, OnlyTenZeroBytesBesidesTheMarkCountAsNeverTyped) {
   };
   for (const auto& c : cases) {
     Record n;
-    n.Set(notice::kGiven, notice::kGivenLength, "JUAN");
-    n.bytes.replace(notice::kSocialSecurity, notice::kSocialSecurityLength, c.number);
+    n.Set(notice::kGiven, "JUAN");
+    n.bytes.replace(notice::kSocialSecurity.offset, notice::kSocialSecurity.length, c.number);
     EXPECT_EQ(IsDeleted(n), c.deleted);
   }
 }

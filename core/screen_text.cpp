@@ -34,4 +34,14 @@ char AskSOrN(console::Console& console, const PlacedText& prompt, bool beep) {
   }
 }
 
+void BeforeAnswer(console::Console& console, const Prompt& prompt) {
+  if (prompt.clears) console::ClearMessageRows(console);
+  if (prompt.beep) console.Beep();
+}
+
+char Ask(console::Console& console, const Prompt& prompt) {
+  BeforeAnswer(console, prompt);
+  return console::ConfirmPrompt(console, prompt.text.text, prompt.text.row, prompt.text.column);
+}
+
 }  // namespace core

@@ -27,5 +27,9 @@ int AnswerColumn(const PlacedText& prompt);
 // is S or N (either case), writing the prompt again (and beeping, when asked)
 // before each try. Returns 'S' or 'N'.
 char AskSOrN(console::Console& console, const PlacedText& prompt, bool beep);
+// What goes before a prompt is answered: the message rows cleared, a beep.
+void BeforeAnswer(console::Console& console, const Prompt& prompt);
+// The prompt asked with console::ConfirmPrompt, after BeforeAnswer.
+char Ask(console::Console& console, const Prompt& prompt);
 
 }  // namespace core

@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "core/title_row.h"
 #include "core/work_file.h"
+#include "platform/test_text.h"
 #include "platform/virtual/virtual_machine.h"
 #include "recovery/recovery.h"
 
@@ -72,18 +73,14 @@ struct TestSession {
 
 // Screen texts as written in the source ("░" is byte 176, "ñ" 164).
 inline std::string Shown(std::string_view utf8) { return platform::Cp437(utf8); }
-inline std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
+using platform::Pad;
 
 // Record 1 as a program writes it: the fields, the count low byte first, the filler.
 inline std::string HeaderBytes(std::string_view fields41, std::string_view guide5, int count,
                                std::string_view filler = std::string(36, '*')) {
-  std::string bytes = Padded(fields41, 41) + std::string(guide5) + static_cast<char>(count & 0xFF) +
+  std::string bytes = Pad(fields41, 41) + std::string(guide5) + static_cast<char>(count & 0xFF) +
                       static_cast<char>((count >> 8) & 0xFF) + std::string(filler);
-  return Padded(bytes, kRecordLength);
+  return Pad(bytes, kRecordLength);
 }
 
 // The test program's notice: a ten-character code (DataNumber 1, row 4) and one
@@ -93,7 +90,7 @@ namespace tiny {
 
 inline bool TypeCode(CaptureSession& s, const NoticeField& f) {
   std::string code = console::PositionalEntry(s.console, 10, f.place.row, 46);
-  if (code == Padded("0", 10)) return false;
+  if (code == Pad("0", 10)) return false;
   s.notice.Set(f.stored.offset, f.stored.length, code);
   return true;
 }
@@ -112,7 +109,7 @@ inline constexpr NoticeField kFields[] = {
 inline constexpr DeletionLine kDeletionLines[] = {{6, 0, "", {0, 10}}, {9, 0, "", {}}};
 inline constexpr NoticeScreen kScreen{.fields = kFields, .deletionLines = kDeletionLines};
 
-inline void MarkDeleted(Record& n) { n.Set(0, 11, ""); }
+inline constexpr RecordSpan kDeletionMark[] = {{0, 11}};
 
 }  // namespace tiny
 
@@ -129,7 +126,7 @@ inline const ProgramProfile& TinyProfile() {
     p.headerDateHint = {17, 7, " Fecha del aviso (DDMMAAAA) "};
     p.dataNumberHint = {19, 11, " ANOTAR : Numero de dato de 1 a 2 "};
     p.termination = {"PRUEBA", "AVISOS DE PRUEBA", "Programa: PRUEBA", false};
-    p.hooks.markDeleted = tiny::MarkDeleted;
+    p.deletionMark = tiny::kDeletionMark;
     return p;
   }();
   return profile;

@@ -132,6 +132,8 @@ struct Steps {
 WorkFile::WorkFile(platform::Files& files, recovery::Recovery& recovery, std::string name, std::string rebuildName)
     : files_(files), recovery_(recovery), name_(std::move(name)), rebuildName_(std::move(rebuildName)) {}
 
+// Closed directly, outside the numbered steps: a run ending (or unwinding
+// from a failure already reported) has nothing left to retry.
 WorkFile::~WorkFile() {
   if (handle_ >= 0) files_.Close(handle_);
   if (lockHandle_ >= 0) files_.Close(lockHandle_);

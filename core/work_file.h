@@ -7,6 +7,7 @@
 // written and flushed first, then the count, then flushed again).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,9 @@
 
 namespace core {
 
-// Copies a live notice into the rebuilt file (each program knows its fields).
-using RebuildCopy = void (*)(const Record& from, Record& to);
+// Copies a live notice into the rebuilt file (each program knows its fields);
+// none copies the record whole.
+using RebuildCopy = std::function<void(const Record& from, Record& to)>;
 
 class WorkFile {
  public:

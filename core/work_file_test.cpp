@@ -77,13 +77,13 @@ class LoggingFiles : public platform::Files {
 
 Record Notice(const std::string& number, const std::string& given) {
   Record n;
-  n.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, number);
-  n.Set(notice::kGiven, notice::kGivenLength, given);
+  n.Set(notice::kSocialSecurity, number);
+  n.Set(notice::kGiven, given);
   return n;
 }
 
-std::string Given(const Record& n) { return n.Field(notice::kGiven, 4); }
-std::string NameOf(const Record& n) { return n.Field(notice::kGiven, 6); }
+std::string Given(const Record& n) { return n.Field(notice::kGiven.offset, 4); }
+std::string NameOf(const Record& n) { return n.Field(notice::kGiven.offset, 6); }
 
 struct Machine {
   explicit Machine(platform::KeyScript keys = {})
@@ -337,7 +337,7 @@ void DeleteNotices(Machine& m, std::vector<int> deleted) {
   for (int n : deleted) {
     Record r;
     ASSERT_TRUE(m.workFile.ReadNotice(n, r));
-    r.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, "");
+    r.Set(notice::kSocialSecurity, "");
     m.workFile.RewriteNotice(n, r);
   }
   m.files.log.clear();
@@ -373,7 +373,7 @@ TEST(WorkFileRebuild, KeepsANoticeWhoseNumberHoldsAStrayZeroByte) {
   for (const auto& mark : marks) {
     Record r;
     ASSERT_TRUE(m.workFile.ReadNotice(mark.notice, r));
-    r.bytes.replace(notice::kSocialSecurity, notice::kSocialSecurityLength, mark.number);
+    r.bytes.replace(notice::kSocialSecurity.offset, notice::kSocialSecurity.length, mark.number);
     m.workFile.RewriteNotice(mark.notice, r);
   }
   EXPECT_EQ(m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, nullptr), 2);
@@ -383,7 +383,7 @@ TEST(WorkFileRebuild, KeepsANoticeWhoseNumberHoldsAStrayZeroByte) {
   for (int i = 1; m.workFile.ReadNotice(i, n); ++i) order += Given(n);
   EXPECT_EQ(order, "N1  N4  ");
   ASSERT_TRUE(m.workFile.ReadNotice(1, n));
-  EXPECT_EQ(n.Field(notice::kSocialSecurity, notice::kSocialSecurityLength), marks[0].number);
+  EXPECT_EQ(n.Field(notice::kSocialSecurity), marks[0].number);
 }
 
 TEST(WorkFileRebuild, OfOnlyDeletedNoticesLeavesAHeaderWithNoNotices) {
@@ -486,7 +486,7 @@ TEST(WorkFileRebuild, CopiesThroughTheProgramsHookOntoBlankRecords) {
   Machine m;
   m.Capture(2);
   auto copyNumberOnly = [](const Record& from, Record& to) {
-    to.Set(notice::kSocialSecurity, notice::kSocialSecurityLength, from.Field(0, 10));
+    to.Set(notice::kSocialSecurity, from.Field(0, 10));
   };
   m.workFile.Rebuild(m.workFile.ReadHeader(), kFiller, copyNumberOnly);
   EXPECT_EQ(m.Contents("MOV.REI").substr(157), "0000000001" + std::string(147, ' ') + "0000000002" + std::string(147, ' '));

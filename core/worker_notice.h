@@ -4,6 +4,7 @@
 // stands between them.
 #pragma once
 
+#include "core/listing.h"
 #include "core/notice_lines.h"
 #include "core/notice_screen.h"
 #include "core/records.h"
@@ -11,34 +12,45 @@
 namespace core::worker_notice {
 
 using namespace core::notice;
-inline constexpr int kSalary = 92, kSalaryLength = 6;
-inline constexpr int kZeros = 98, kZerosLength = 6;
-inline constexpr int kWorkerType = 104, kWorkerTypeLength = 1;
-inline constexpr int kSalaryType = 105, kSalaryTypeLength = 1;
-inline constexpr int kReducedWeek = 106, kReducedWeekLength = 1;
-inline constexpr int kMovementDate = 107, kMovementDateLength = 8;
+inline constexpr RecordSpan kSalary{92, 6};
+inline constexpr RecordSpan kZeros{98, 6};
+inline constexpr RecordSpan kWorkerType{104, 1};
+inline constexpr RecordSpan kSalaryType{105, 1};
+inline constexpr RecordSpan kReducedWeek{106, 1};
+inline constexpr RecordSpan kMovementDate{107, 8};
 inline constexpr int kProgramPart = 115;  // 115 to 126 are each program's
-inline constexpr int kWorkerKey = 127, kWorkerKeyLength = 10;
-inline constexpr int kReservedBeforeKey = 137, kReservedBeforeKeyLength = 1;
-inline constexpr int kPopulationKey = 138, kPopulationKeyLength = 18;
-inline constexpr int kReservedLast = 156, kReservedLastLength = 1;
-static_assert(kMovementDate + kMovementDateLength == kProgramPart);
-static_assert(kPopulationKey + kPopulationKeyLength == kReservedLast);
-static_assert(kReservedLast + kReservedLastLength == kRecordLength);
+inline constexpr RecordSpan kWorkerKey{127, 10};
+inline constexpr RecordSpan kReservedBeforeKey{137, 1};
+inline constexpr RecordSpan kPopulationKey{138, 18};
+inline constexpr RecordSpan kReservedLast{156, 1};
+static_assert(kMovementDate.End() == kProgramPart);
+static_assert(kPopulationKey.End() == kReservedLast.offset);
+static_assert(kReservedLast.End() == kRecordLength);
 
 // The two keys stand at the same places of both programs' diskette lines, with
 // the space at 149 between them.
-inline constexpr LinePiece kWorkerKeyPiece{139, {kWorkerKey, kWorkerKeyLength}};
-inline constexpr LinePiece kPopulationKeyPiece{150, {kPopulationKey, kPopulationKeyLength}};
+inline constexpr LinePiece kWorkerKeyPiece{139, kWorkerKey};
+inline constexpr LinePiece kPopulationKeyPiece{150, kPopulationKey};
+
+// The columns both programs' listings copy from their lines, counted from the
+// end of the sequence number, and where both put the full name and the salary.
+inline constexpr ListingColumn kSocialSecurityColumn{.at = 2, .first = 12, .last = 21};
+inline constexpr ListingColumn kCheckDigitColumn{.at = 14, .first = 22, .last = 22};
+inline constexpr ListingColumn kPopulationKeyColumn{.at = 17, .first = 150, .last = 167};
+inline constexpr ListingColumn kWorkerTypeColumn{.at = 106, .first = 116, .last = 116};
+inline constexpr ListingColumn kSalaryTypeColumn{.at = 112, .first = 117, .last = 117};
+inline constexpr ListingColumn kReducedWeekColumn{.at = 120, .first = 118, .last = 118};
+inline constexpr ListingColumn kMovementDateColumn{.at = 125, .first = 119, .last = 126};
+inline constexpr size_t kFullNameAt = 37, kSalaryAt = 89;
 
 // "000000" after the salary, written into every notice captured or corrected.
-inline constexpr NoticeConstant kConstants[] = {{{kZeros, kZerosLength}, "000000"}};
+inline constexpr NoticeConstant kConstants[] = {{kZeros, "000000"}};
 
 // The social security number, its check digit and the population key go blank.
 inline constexpr RecordSpan kDeletionMark[] = {
-    {kSocialSecurity, kSocialSecurityLength},
-    {kCheckDigit, kCheckDigitLength},
-    {kPopulationKey, kPopulationKeyLength},
+    kSocialSecurity,
+    kCheckDigit,
+    kPopulationKey,
 };
 
 }  // namespace core::worker_notice

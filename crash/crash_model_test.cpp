@@ -21,9 +21,10 @@
 #include "platform/virtual/crash_states.h"
 #include "platform/virtual/forwarding_files.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
-#include "salary/profile.h"
-#include "termination/profile.h"
+#include "programs/capture_programs.h"
+#include "programs/test_fourth_program.h"
+#include "reentry/program.h"
+#include "termination/program.h"
 
 namespace crash {
 namespace {
@@ -121,6 +122,7 @@ struct Story {
   std::string name;
   const core::ProgramProfile* profile;  // whose file names the double knows
   bool twoFolders;
+  int points;  // at least: the changes the story is made of, plus one
   std::function<void(const EmployerFiles&)> prepare;
   std::function<void(const EmployerFiles&, const Reached&)> play;
   std::function<std::vector<std::string>(const EmployerFiles&, const std::set<std::string>&)> check;
@@ -133,6 +135,9 @@ Story WorkFileStoryOf(const core::ProgramProfile& profile) {
       "the work file of " + profile.termination.name,
       &profile,
       false,
+      // The lock, the header, six appends, two rewrites through their copy and
+      // the rebuild.
+      50,
       [](const EmployerFiles&) {},
       [&profile](const EmployerFiles& filesOf, const Reached& reached) {
         auto files = filesOf(1);
@@ -147,11 +152,14 @@ Story WorkFileStoryOf(const core::ProgramProfile& profile) {
   };
 }
 
-Story ExportStoryOf(const ExportProgram& program) {
+Story ExportStoryOf(const core::CaptureProgram& program) {
   return {
       "the export of " + program.profile.termination.name,
       &program.profile,
       false,
+      // The leftover removed, the file written, flushed, renamed, drive A
+      // flushed; the rebuild.
+      10,
       [&program](const EmployerFiles& filesOf) { PrepareExport(program, *filesOf(1)); },
       [&program](const EmployerFiles& filesOf, const Reached& reached) { PlayExport(program, *filesOf(1), reached); },
       [&program](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
@@ -160,28 +168,41 @@ Story ExportStoryOf(const ExportProgram& program) {
   };
 }
 
-const Story kWorkFileStory = WorkFileStoryOf(reentry::ReentryProfile());
-const Story kExportStory = ExportStoryOf(Peldrano());
-const Story kTorvelisExportStory = ExportStoryOf(Torvelis());
-const Story kCustavenExportStory = ExportStoryOf(Custaven());
+const Story kWorkFileStory = WorkFileStoryOf(reentry::Program().profile);
+const Story kExportStory = ExportStoryOf(reentry::Program());
+const Story kCustavenExportStory = ExportStoryOf(termination::Program());
 const Story kImportStory = {
     "the import of a payroll table",
-    &reentry::ReentryProfile(),
+    &reentry::Program().profile,
     false,
+    // The lock, the records, their flush, the count, its flush.
+    4,
     [](const EmployerFiles& filesOf) { PrepareImport(*filesOf(1)); },
     [](const EmployerFiles& filesOf, const Reached& reached) { PlayImport(*filesOf(1), reached); },
     [](const EmployerFiles& filesOf, const std::set<std::string>& reached) { return CheckImport(*filesOf(1), reached); },
 };
 const Story kSharedDriveStory = {
     "the shared drive",
-    &reentry::ReentryProfile(),
+    &reentry::Program().profile,
     true,
+    // Both exports, the one told the drive is in use in between.
+    20,
     [](const EmployerFiles& filesOf) { PrepareSharedDrive(filesOf); },
     [](const EmployerFiles& filesOf, const Reached& reached) { PlaySharedDrive(filesOf, reached); },
     [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
       return CheckSharedDrive(filesOf, reached);
     },
 };
+
+// The work-file story and the export of every program of the list.
+std::vector<Story> StoriesOf(programs::ProgramList list) {
+  std::vector<Story> stories;
+  for (const core::CaptureProgram* program : list) {
+    stories.push_back(WorkFileStoryOf(program->profile));
+    stories.push_back(ExportStoryOf(*program));
+  }
+  return stories;
+}
 
 EmployerFiles FilesOf(MemoryFiles& memory, const Story& story, Removed removed) {
   return [&memory, &story, removed](int employer) -> std::unique_ptr<Files> {
@@ -217,44 +238,40 @@ std::string Summary(const platform::CrashReport& report) {
          " crash points";
 }
 
+void ExpectEveryStateSound(const Story& story) {
+  platform::CrashReport report = Explore(story, Removed::kNothing);
+  for (const auto& problem : report.problems) ADD_FAILURE() << story.name << ": " << problem;
+  std::printf("%s: %s\n", story.name.c_str(), Summary(report).c_str());
+  EXPECT_GT(report.counts.points, story.points) << story.name;
+  EXPECT_GT(report.counts.generated, report.counts.points) << story.name << ": no power-cut state was made";
+}
+
 TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold) {
-  static const struct {
-    const Story* story;
-    int points;  // at least: the changes the story is made of, plus one
-  } cases[] = {
-      // The lock, the header, six appends, two rewrites through their copy and
-      // the rebuild.
-      {&kWorkFileStory, 50},
-      // The leftover removed, the file written, flushed, renamed, drive A
-      // flushed; the rebuild.
-      {&kExportStory, 10},
-      {&kTorvelisExportStory, 10},
-      {&kCustavenExportStory, 10},
-      // Both exports, the one told the drive is in use in between.
-      {&kSharedDriveStory, 20},
-      // The lock, the records, their flush, the count, its flush.
-      {&kImportStory, 4},
-  };
-  for (const auto& c : cases) {
-    platform::CrashReport report = Explore(*c.story, Removed::kNothing);
-    for (const auto& problem : report.problems) ADD_FAILURE() << c.story->name << ": " << problem;
-    std::printf("%s: %s\n", c.story->name.c_str(), Summary(report).c_str());
-    EXPECT_GT(report.counts.points, c.points) << c.story->name;
-    EXPECT_GT(report.counts.generated, report.counts.points) << c.story->name << ": no power-cut state was made";
-  }
+  ExpectEveryStateSound(kWorkFileStory);
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) ExpectEveryStateSound(ExportStoryOf(*program));
+  ExpectEveryStateSound(kSharedDriveStory);
+  ExpectEveryStateSound(kImportStory);
 }
 
 TEST(CrashStatesOfTheStories, EveryProgramsWorkFileKeepsEveryStoredNoticeUnderItsOwnNames) {
-  for (const core::ProgramProfile* profile :
-       {&reentry::ReentryProfile(), &salary::SalaryProfile(), &termination::TerminationProfile()}) {
-    platform::CrashReport report = Explore(WorkFileStoryOf(*profile), Removed::kNothing);
-    for (const auto& problem : report.problems) ADD_FAILURE() << profile->termination.name << ": " << problem;
-    EXPECT_GT(report.counts.points, 50) << profile->termination.name;
+  for (const core::CaptureProgram* program : programs::CapturePrograms())
+    ExpectEveryStateSound(WorkFileStoryOf(program->profile));
+}
+
+TEST(CrashStatesOfTheStories, AProgramAddedToTheListPlaysEveryStoryOfAProgram) {
+  const std::string& name = programs::test::FourthProgram().profile.termination.name;
+  int played = 0;
+  for (const Story& story : StoriesOf(programs::test::WithTheFourthProgram())) {
+    if (story.profile != &programs::test::FourthProgram().profile) continue;
+    EXPECT_NE(story.name.find(name), std::string::npos) << story.name;
+    ExpectEveryStateSound(story);
+    ++played;
   }
+  EXPECT_EQ(played, 2) << "its work file and its export";
 }
 
 TEST(CrashStatesOfTheStories, FindNoticesLostToAProgramWhoseRebuildFileIsItsWorkFile) {
-  core::ProgramProfile colliding = reentry::ReentryProfile();
+  core::ProgramProfile colliding = reentry::Program().profile;
   colliding.rebuildFile = colliding.workFile;
   platform::CrashReport report = Explore(WorkFileStoryOf(colliding), Removed::kNothing);
   bool lost = std::any_of(report.problems.begin(), report.problems.end(), [](const std::string& problem) {

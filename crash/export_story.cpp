@@ -7,12 +7,7 @@
 #include "fields/check_digits.h"
 #include "platform/linux/files.h"
 #include "platform/virtual/forwarding_files.h"
-#include "reentry/profile.h"
-#include "reentry/record.h"
-#include "salary/profile.h"
-#include "salary/record.h"
-#include "termination/profile.h"
-#include "termination/record.h"
+#include "reentry/program.h"
 
 namespace crash {
 namespace {
@@ -37,96 +32,39 @@ core::EmployerHeader Header(int noticeCount, int employer = 1) {
   return h;
 }
 
-// The 92 bytes every program's notice starts with.
-core::Record Identified(int n) {
-  std::string digit = std::to_string(n);
-  core::Record r;
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "100000000" + digit);
-  r.Set(core::notice::kCheckDigit, 1, digit);
-  // Names of letters alone, as the capture takes them: notice 1 is "A".
-  const std::string letter(1, static_cast<char>('A' + n - 1));
-  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, "GARCIA" + letter);
-  r.Set(core::notice::kMaternal, core::notice::kMaternalLength, "LOPEZ" + letter);
-  r.Set(core::notice::kGiven, core::notice::kGivenLength, "JUAN " + letter);
-  return r;
-}
-
-core::Record ReentryNotice(int n) {
-  namespace field = reentry::field;
-  std::string digit = std::to_string(n);
-  core::Record r = Identified(n);
-  r.Set(field::kSalary, field::kSalaryLength, "01234" + digit);
-  r.Set(field::kZeros, field::kZerosLength, "000000");
-  r.Set(field::kWorkerType, 1, "1");
-  r.Set(field::kSalaryType, 1, "2");
-  r.Set(field::kReducedWeek, 1, "0");
-  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
-  r.Set(field::kUmf, field::kUmfLength, "00" + digit);
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
-  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
-  return r;
-}
-
-// The fields of a salary-change notice; its reserved bytes stay spaces.
-core::Record SalaryNotice(int n) {
-  namespace field = salary::field;
-  std::string digit = std::to_string(n);
-  core::Record r = Identified(n);
-  r.Set(field::kSalary, field::kSalaryLength, "00850" + digit);
-  r.Set(field::kZeros, field::kZerosLength, "000000");
-  r.Set(field::kWorkerType, 1, "2");
-  r.Set(field::kSalaryType, 1, "1");
-  r.Set(field::kReducedWeek, 1, digit);
-  r.Set(field::kMovementDate, field::kMovementDateLength, "2" + digit + "011996");
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "S" + digit);
-  r.Set(field::kPopulationKey, field::kPopulationKeyLength, "GALJ80010" + digit + "HDFRPN09");
-  return r;
-}
-
-core::Record TerminationNotice(int n) {
-  namespace field = termination::field;
-  std::string digit = std::to_string(n);
-  core::Record r = Identified(n);
-  r.Set(field::kMovementDate, field::kMovementDateLength, "1" + digit + "011996");
-  r.Set(field::kWorkerKey, field::kWorkerKeyLength, "K" + digit);
-  r.Set(field::kCause, field::kCauseLength, digit);
-  return r;
-}
-
 // The program's notice n of an employer: employer 2's social security numbers
-// start with 2.
-core::Record Notice(const ExportProgram& program, int n, int employer = 1) {
-  core::Record r = program.notice(n);
+// start with 2, each with its own check digit.
+core::Record Notice(const core::CaptureProgram& program, int n, int employer = 1) {
+  core::Record r = program.sampleNotice(n);
   const std::string number = std::to_string(employer) + "00000000" + std::to_string(n);
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, number);
-  r.Set(core::notice::kCheckDigit, core::notice::kCheckDigitLength,
-        std::to_string(fields::SocialSecurityCheckDigit(number)));
+  r.Set(core::notice::kSocialSecurity, number);
+  r.Set(core::notice::kCheckDigit, std::to_string(fields::SocialSecurityCheckDigit(number)));
   return r;
 }
 
-core::Record Deleted(const ExportProgram& program, int n, int employer = 1) {
+core::Record Deleted(const core::CaptureProgram& program, int n, int employer = 1) {
   core::Record r = Notice(program, n, employer);
-  program.profile.hooks.markDeleted(r);
+  program.profile.MarkDeleted(r);
   return r;
 }
 
 // The notices as captured, the deleted one in its place; and the live ones, as
 // the rebuild leaves them.
-std::vector<core::Record> Captured(const ExportProgram& program, int employer = 1) {
+std::vector<core::Record> Captured(const core::CaptureProgram& program, int employer = 1) {
   std::vector<core::Record> notices;
   for (int n = 1; n <= kNotices; ++n)
     notices.push_back(n == kDeleted ? Deleted(program, n, employer) : Notice(program, n, employer));
   return notices;
 }
 
-std::vector<core::Record> Live(const ExportProgram& program, int employer = 1) {
+std::vector<core::Record> Live(const core::CaptureProgram& program, int employer = 1) {
   std::vector<core::Record> notices;
   for (int n = 1; n <= kNotices; ++n)
     if (n != kDeleted) notices.push_back(Notice(program, n, employer));
   return notices;
 }
 
-std::string Describe(const ExportProgram& program, const std::vector<core::Record>& notices) {
+std::string Describe(const core::CaptureProgram& program, const std::vector<core::Record>& notices) {
   std::string text;
   for (const auto& record : notices) {
     std::string label = "a damaged record";
@@ -157,7 +95,7 @@ bool ReadDriveFile(platform::Files& files, const std::string& name, std::string&
   return read;
 }
 
-std::vector<std::string> CheckWorkFile(const ExportProgram& program, core::WorkFile& workFile,
+std::vector<std::string> CheckWorkFile(const core::CaptureProgram& program, core::WorkFile& workFile,
                                        const std::set<std::string>& reached, int employer = 1,
                                        const std::string& rebuiltStage = "rebuilt") {
   if (workFile.Open() == 0) return {"the work file is gone"};
@@ -189,26 +127,7 @@ std::string ExportKeys::Wait() {
   return vm_.keyboard.Wait();
 }
 
-const ExportProgram& Peldrano() {
-  static const ExportProgram program{reentry::ReentryProfile(), ReentryNotice};
-  return program;
-}
-const ExportProgram& Torvelis() {
-  static const ExportProgram program{salary::SalaryProfile(), SalaryNotice};
-  return program;
-}
-const ExportProgram& Custaven() {
-  static const ExportProgram program{termination::TerminationProfile(), TerminationNotice};
-  return program;
-}
-const ExportProgram* ExportProgramNamed(std::string_view name) {
-  if (name == "peldrano") return &Peldrano();
-  if (name == "torvelis") return &Torvelis();
-  if (name == "custaven") return &Custaven();
-  return nullptr;
-}
-
-ExportRig::ExportRig(const ExportProgram& program, platform::Files& files,
+ExportRig::ExportRig(const core::CaptureProgram& program, platform::Files& files,
                      std::function<void(const std::string&)> reached)
     : vm(platform::Keys("S\rSs")),
       keys(vm, std::move(reached)),
@@ -223,7 +142,7 @@ const std::vector<std::string>& ExportStages() {
   return stages;
 }
 
-void PrepareExport(const ExportProgram& program, platform::Files& files) {
+void PrepareExport(const core::CaptureProgram& program, platform::Files& files) {
   ExportRig rig(program, files, {});
   rig.workFile.Open();
   rig.workFile.WriteHeader(Header(0), rig.session.profile.headerFiller);
@@ -241,7 +160,7 @@ void PrepareExport(const ExportProgram& program, platform::Files& files) {
   files.SyncDirectory(Place::kDriveA);
 }
 
-void PlayExport(const ExportProgram& program, platform::Files& files,
+void PlayExport(const core::CaptureProgram& program, platform::Files& files,
                 const std::function<void(const std::string&)>& reached) {
   ExportRig rig(program, files, reached);
   rig.session.recordCount = rig.workFile.Open();
@@ -250,18 +169,18 @@ void PlayExport(const ExportProgram& program, platform::Files& files,
   reached("rebuilt");
 }
 
-std::string ExpectedDiskette(const ExportProgram& program) { return DisketteOf(program, 1); }
+std::string ExpectedDiskette(const core::CaptureProgram& program) { return DisketteOf(program, 1); }
 
-std::string DisketteOf(const ExportProgram& program, int employer) {
+std::string DisketteOf(const core::CaptureProgram& program, int employer) {
   core::EmployerHeader header = Header(kNotices, employer);
   std::string bytes;
   for (const core::Record& notice : Live(program, employer))
-    bytes += program.profile.hooks.disketteLine(header, notice) + "\r\n";
+    bytes += program.profile.DisketteLine(header, notice) + "\r\n";
   return bytes + core::SummaryLine(header, kNotices - 1) + "\r\n";
 }
-std::string DisketteOf(int employer) { return DisketteOf(Peldrano(), employer); }
+std::string DisketteOf(int employer) { return DisketteOf(reentry::Program(), employer); }
 
-std::vector<std::string> CheckExport(const ExportProgram& program, platform::Files& files,
+std::vector<std::string> CheckExport(const core::CaptureProgram& program, platform::Files& files,
                                      const std::set<std::string>& reached) {
   ExportRig next(program, files, {});
   std::vector<std::string> problems = CheckWorkFile(program, next.workFile, reached);
@@ -288,7 +207,7 @@ std::string Folder(int employer) { return employer == 1 ? "one" : "two"; }
 // live together.
 struct Employer {
   Employer(std::unique_ptr<platform::Files> own, std::function<void(const std::string&)> reached)
-      : files(std::move(own)), rig(Peldrano(), *files, std::move(reached)) {}
+      : files(std::move(own)), rig(reentry::Program(), *files, std::move(reached)) {}
   Employer(const EmployerFiles& filesOf, int number, std::function<void(const std::string&)> reached)
       : Employer(filesOf(number), std::move(reached)) {}
   std::unique_ptr<platform::Files> files;
@@ -298,8 +217,8 @@ struct Employer {
 void PrepareWorkFile(ExportRig& rig, int employer) {
   rig.workFile.Open();
   rig.workFile.WriteHeader(Header(0, employer), rig.session.profile.headerFiller);
-  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(Peldrano(), n, employer));
-  rig.workFile.RewriteNotice(kDeleted, Deleted(Peldrano(), kDeleted, employer));
+  for (int n = 1; n <= kNotices; ++n) rig.workFile.AppendNotice(n, Notice(reentry::Program(), n, employer));
+  rig.workFile.RewriteNotice(kDeleted, Deleted(reentry::Program(), kDeleted, employer));
   rig.workFile.Close();
 }
 
@@ -367,7 +286,7 @@ void PlaySharedDrive(const EmployerFiles& filesOf, const std::function<void(cons
     return [&reached, suffix](const std::string& stage) { reached(stage + suffix); };
   };
   WhileWriting filesOne(filesOf(1));
-  ExportRig one(Peldrano(), filesOne, renamed("-one"));
+  ExportRig one(reentry::Program(), filesOne, renamed("-one"));
   // While employer 1 writes, employer 2 asks for drive A: it is told the drive
   // is in use, and its operator leaves it there (its keys run out).
   filesOne.meanwhile = [&] {
@@ -399,7 +318,7 @@ std::vector<std::string> CheckSharedDrive(const EmployerFiles& filesOf, const st
   for (int employer : {1, 2}) {
     Employer e(filesOf, employer, {});
     for (const std::string& problem :
-         CheckWorkFile(Peldrano(), e.rig.workFile, reached, employer, "rebuilt-" + Folder(employer)))
+         CheckWorkFile(reentry::Program(), e.rig.workFile, reached, employer, "rebuilt-" + Folder(employer)))
       problems.push_back("employer " + std::to_string(employer) + ": " + problem);
   }
   Employer any(filesOf, 1, {});

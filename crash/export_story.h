@@ -34,23 +34,14 @@ class ExportKeys : public platform::Keyboard {
   bool told_ = false;
 };
 
-// A program whose option 2 the story plays: its profile, and its notice number
-// n, in which every byte the rebuild copies differs from notice to notice and
-// the bytes it leaves out are spaces, so a rebuilt notice reads as stored.
-struct ExportProgram {
-  const core::ProgramProfile& profile;
-  core::Record (*notice)(int n);
-};
-const ExportProgram& Peldrano();
-const ExportProgram& Torvelis();
-const ExportProgram& Custaven();
-// By its name in lower case ("peldrano", "torvelis", "custaven"); null for any other.
-const ExportProgram* ExportProgramNamed(std::string_view name);
+// The program whose option 2 the story plays is a core::CaptureProgram: its
+// sample notices are the story's, every byte the rebuild copies differing from
+// notice to notice, so a rebuilt notice reads as stored.
 
 // The program's session on the given files, with "S" + Enter, "S" and "s" to
 // type: go on, the diskette is in, the diskette is out.
 struct ExportRig {
-  ExportRig(const ExportProgram& program, platform::Files& files, std::function<void(const std::string&)> reached);
+  ExportRig(const core::CaptureProgram& program, platform::Files& files, std::function<void(const std::string&)> reached);
   platform::VirtualMachine vm;
   ExportKeys keys;
   console::Console console;
@@ -65,22 +56,22 @@ const std::vector<std::string>& ExportStages();
 
 // The work file the export starts from, and a half-written temporary file that
 // an interrupted export left on drive A (the drive's folder must exist).
-void PrepareExport(const ExportProgram& program, platform::Files& files);
+void PrepareExport(const core::CaptureProgram& program, platform::Files& files);
 
 // Runs option 2 on the prepared files; reached(stage) is called as each stage completes.
-void PlayExport(const ExportProgram& program, platform::Files& files,
+void PlayExport(const core::CaptureProgram& program, platform::Files& files,
                 const std::function<void(const std::string&)>& reached);
 
 // The bytes of a whole, correct diskette file: four lines and the summary line.
-std::string ExpectedDiskette(const ExportProgram& program);
+std::string ExpectedDiskette(const core::CaptureProgram& program);
 
 // What is wrong with the work file and drive A as the next run finds them, when
 // the stages in `reached` were reported before the crash; empty when nothing is.
-std::vector<std::string> CheckExport(const ExportProgram& program, platform::Files& files,
+std::vector<std::string> CheckExport(const core::CaptureProgram& program, platform::Files& files,
                                      const std::set<std::string>& reached);
 
 // The same diskette of employer 1's; DisketteOf(program, 2) is employer 2's.
-std::string DisketteOf(const ExportProgram& program, int employer);
+std::string DisketteOf(const core::CaptureProgram& program, int employer);
 // PELDRANO's, which the shared-drive story writes.
 std::string DisketteOf(int employer);
 

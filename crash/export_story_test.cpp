@@ -12,19 +12,18 @@
 
 #include "crash/kill_points.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
+#include "programs/capture_programs.h"
+#include "reentry/program.h"
+#include "salary/program.h"
+#include "termination/program.h"
 
 namespace crash {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const std::string& path) { return platform::FileBytes(path); }
 
 void Write(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -33,7 +32,7 @@ void Write(const std::string& path, std::string_view bytes) {
 
 // A scratch folder holding the program's prepared work file and drive A.
 struct Prepared {
-  explicit Prepared(const ExportProgram& p = Peldrano()) : program(p) {
+  explicit Prepared(const core::CaptureProgram& p = reentry::Program()) : program(p) {
     fs::create_directories(scratch.Sub("A"));
     platform::LinuxFiles files(scratch.Path(), scratch.Sub("A"));
     PrepareExport(program, files);
@@ -44,7 +43,7 @@ struct Prepared {
   }
   std::string Work() { return Read(scratch.Sub(program.profile.workFile)); }
   std::string Diskette() { return Read(scratch.Sub("A/" + program.profile.disketteFile)); }
-  const ExportProgram& program;
+  const core::CaptureProgram& program;
   platform::ScratchFolder scratch;
 };
 
@@ -63,8 +62,8 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
 
   std::string diskette = prepared.Diskette();
   ASSERT_EQ(diskette.size(), 5u * 170);  // four live notices and the summary line
-  EXPECT_EQ(diskette, ExpectedDiskette(Peldrano()));
-  EXPECT_EQ(diskette.substr(0, 55), "A123456789510000000017GARCIAA" + std::string(20, ' ') + "LOPEZA");
+  EXPECT_EQ(diskette, ExpectedDiskette(reentry::Program()));
+  EXPECT_EQ(diskette.substr(0, 55), "A123456789510000000017GARCIAB" + std::string(20, ' ') + "LOPEZB");
   EXPECT_EQ(diskette.substr(170, 22), "A123456789510000000033");
   EXPECT_EQ(diskette.substr(680), std::string(13, '*') + std::string(43, ' ') + "000004" + std::string(71, ' ') +
                                       "12400" + std::string(29, ' ') + "9\r\n");
@@ -77,14 +76,14 @@ TEST(ExportStory, WritesTheWholeFileAndRebuildsTheWorkFile) {
 }
 
 TEST(ExportStory, PlaysTorvelissExportToSalariosAndItsRebuild) {
-  Prepared prepared(Torvelis());
+  Prepared prepared(salary::Program());
   EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/SALARIOS.$$$")));
   std::vector<std::string> stages;
   Play(prepared, stages);
   EXPECT_EQ(stages, ExportStages());
   const std::string diskette = prepared.Diskette();
   ASSERT_EQ(diskette.size(), 4u * 170 + 170);
-  EXPECT_EQ(diskette, ExpectedDiskette(Torvelis()));
+  EXPECT_EQ(diskette, ExpectedDiskette(salary::Program()));
   EXPECT_EQ(diskette.substr(103, 23), "008501" "000000" "2" "1" "1" "21011996") << "notice 1's salary to its date";
   EXPECT_EQ(diskette.substr(126, 42), "     0712400S1         GALJ800101HDFRPN099");
   EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/SALARIOS.$$$")));
@@ -95,7 +94,7 @@ TEST(ExportStory, PlaysTorvelissExportToSalariosAndItsRebuild) {
 }
 
 TEST(ExportStory, PlaysCustavensExportToBajas02AndItsRebuild) {
-  Prepared prepared(Custaven());
+  Prepared prepared(termination::Program());
   EXPECT_EQ(prepared.Work().size(), 6u * 157);
   EXPECT_TRUE(fs::exists(prepared.scratch.Sub("A/BAJAS02.$$$")));
   std::vector<std::string> stages;
@@ -103,7 +102,7 @@ TEST(ExportStory, PlaysCustavensExportToBajas02AndItsRebuild) {
   EXPECT_EQ(stages, ExportStages());
   const std::string diskette = prepared.Diskette();
   ASSERT_EQ(diskette.size(), 5u * 170);
-  EXPECT_EQ(diskette, ExpectedDiskette(Custaven()));
+  EXPECT_EQ(diskette, ExpectedDiskette(termination::Program()));
   EXPECT_EQ(diskette.substr(103, 23), std::string(15, '0') + "11011996") << "fifteen zeros, then the date";
   EXPECT_EQ(diskette.substr(131, 37), "0212400K1        1" + std::string(18, ' ') + "9");
   EXPECT_FALSE(fs::exists(prepared.scratch.Sub("A/BAJAS02.$$$")));
@@ -148,7 +147,7 @@ TEST(ExportStory, TheCheckCatchesALostNoticeAndAPartialFileUnderTheFinalName) {
   }
 }
 
-void KillExportAtEveryChange(const ExportProgram& program, bool tear) {
+void KillExportAtEveryChange(const core::CaptureProgram& program, bool tear) {
   int points = 0;
   for (int killAt = 1; killAt < 200; ++killAt) {
     Prepared prepared(program);
@@ -190,14 +189,14 @@ TEST(SharedDriveStory, TheCheckCatchesAFileNotOfTheEmployerToldItWasDone) {
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhereverTheProcessIsKilled) {
-  for (const ExportProgram* program : {&Peldrano(), &Torvelis(), &Custaven()}) {
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) {
     SCOPED_TRACE(program->profile.shortName);
     KillExportAtEveryChange(*program, false);
   }
 }
 
 TEST(ExportUnderSigkill, KeepsEveryNoticeAndNoPartialFileWhenTheLastWriteIsCutAtASector) {
-  for (const ExportProgram* program : {&Peldrano(), &Torvelis(), &Custaven()}) {
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) {
     SCOPED_TRACE(program->profile.shortName);
     KillExportAtEveryChange(*program, true);
   }

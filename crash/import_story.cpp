@@ -6,7 +6,7 @@
 #include "core/records.h"
 #include "crash/story.h"
 #include "platform/virtual/forwarding_files.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace crash {
 namespace {
@@ -65,9 +65,9 @@ void PrepareImport(platform::Files& files) {
   header.guideFirst = "27";
   header.guideSecond = "406";
   header.noticeCount = 2;
-  std::string work = core::EncodeHeader(header, reentry::ReentryProfile().headerFiller).bytes;
+  std::string work = core::EncodeHeader(header, reentry::Program().profile.headerFiller).bytes;
   work += Stored(kBefore[0], "MARTINEZ").bytes + Stored(kBefore[1], "GOMEZ").bytes;
-  Put(files, reentry::ReentryProfile().workFile, work);
+  Put(files, reentry::Program().profile.workFile, work);
   std::string csv = "nss;paterno;materno;nombre;salario;tipo_trabajador;tipo_salario;tipo_pago;umf;fecha\r\n";
   for (const char* n : kImported) csv += std::string(n) + ";RUIZ;;PEDRO;1000;3;2;5;114;22011996\r\n";
   Put(files, "nomina.csv", csv);
@@ -80,11 +80,11 @@ void PlayImport(platform::Files& files, const std::function<void(const std::stri
       .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },
       .today = {28, 1, 1996}};
   const char* arguments[] = {"peldrano", "--importar", "nomina.csv"};
-  if (core::RunFileCommand(arguments, reentry::ReentryProfile(), host) == 0) reached("imported");
+  if (core::RunFileCommand(arguments, reentry::Program().profile, host) == 0) reached("imported");
 }
 
 std::vector<std::string> CheckImport(platform::Files& files, const std::set<std::string>& reached) {
-  Rig rig(files, reentry::ReentryProfile());
+  Rig rig(files, reentry::Program().profile);
   std::vector<std::string> problems;
   rig.workFile.Open();
   const core::EmployerHeader header = rig.workFile.ReadHeader();

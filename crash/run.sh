@@ -7,10 +7,11 @@
 #              folder) and rebuilding, from a work file made before the
 #              recording as an earlier run left it; no notice of the work file
 #              lost and never a partial file under the final name on drive A.
-#   the same export for TORVELIS (MOV.RAN to A:SALARIOS, rebuilt through
-#              SALNVO.RAN) and for CUSTAVEN (BAJA.RAN to A:BAJAS02.DAT,
-#              rebuilt through BAJANVO.RAN); the work-file story is played
-#              again on TORVELIS's MOV.RAN with its own filler.
+#   both stories are played by every capture program the workload lists
+#              (crash_workload programs), under its own file names and
+#              filler: TORVELIS's MOV.RAN to A:SALARIOS, rebuilt through
+#              SALNVO.RAN, CUSTAVEN's BAJA.RAN to A:BAJAS02.DAT, rebuilt
+#              through BAJANVO.RAN.
 #   import:    peldrano --importar of a table of three rows into a work file
 #              of two notices; the two alone or all five, never a part.
 #   shared:    two employers' folders exporting to one stick, the second while
@@ -51,10 +52,8 @@ story() {
     python3 "$explorer/check.py" ${CRASH_CHECK_OPTIONS:-} "$run/trace.json" "checker:$3"
 }
 
-story peldrano - run check
-story torvelis - run check
-story peldrano prepare-export export check_export
-story torvelis prepare-export export check_export
-story custaven prepare-export export check_export
+programs=$("$workload" programs)
+for program in $programs; do story "$program" - run check; done
+for program in $programs; do story "$program" prepare-export export check_export; done
 story peldrano prepare-shared shared check_shared
 story peldrano prepare-import import check_import

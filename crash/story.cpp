@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "reentry/profile.h"
-#include "salary/profile.h"
+#include "programs/capture_programs.h"
 
 namespace crash {
 namespace {
@@ -26,17 +25,17 @@ core::EmployerHeader Header() {
 
 core::Record Notice(int n, bool corrected = false) {
   core::Record r;
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength, "000000000" + std::to_string(n));
-  r.Set(core::notice::kCheckDigit, 1, std::to_string(n));
-  r.Set(core::notice::kPaternal, core::notice::kPaternalLength, corrected ? "CORREGIDO" : "APELLIDO");
-  r.Set(core::notice::kGiven, core::notice::kGivenLength, "NOTICE " + std::to_string(n));
+  r.Set(core::notice::kSocialSecurity, "000000000" + std::to_string(n));
+  r.Set(core::notice::kCheckDigit, std::to_string(n));
+  r.Set(core::notice::kPaternal, corrected ? "CORREGIDO" : "APELLIDO");
+  r.Set(core::notice::kGiven, "NOTICE " + std::to_string(n));
   // The correction changes both ends of the record, so a torn rewrite shows.
   r.Set(core::notice::kProgramFields, 65, std::string(65, corrected ? 'Z' : static_cast<char>('a' + n)));
   return r;
 }
 
 core::Record Deleted(core::Record r) {
-  r.Set(core::notice::kSocialSecurity, core::notice::kSocialSecurityLength + 1, "");
+  r.Set(core::notice::kSocialSecurity.offset, core::notice::kSocialSecurity.length + 1, "");
   return r;
 }
 
@@ -69,11 +68,12 @@ std::string Describe(const std::vector<core::Record>& notices) {
 
 }  // namespace
 
-const core::ProgramProfile& StoryProgram() {
+const core::CaptureProgram* StoryProgram() {
   const char* name = std::getenv("CRASH_PROGRAM");
-  if (name != nullptr && std::string_view(name) == "torvelis") return salary::SalaryProfile();
-  return reentry::ReentryProfile();
+  return programs::ProgramNamed(name != nullptr ? name : "peldrano");
 }
+
+const core::ProgramProfile& DefaultStoryProfile() { return programs::ProgramNamed("peldrano")->profile; }
 
 Rig::Rig(platform::Files& files, const core::ProgramProfile& program)
     : program(program),

@@ -16,15 +16,17 @@
 
 namespace crash {
 
-// The program whose work file the story is played on: PELDRANO, or TORVELIS
-// when CRASH_PROGRAM is "torvelis".
-const core::ProgramProfile& StoryProgram();
+// The program a story is played with: the one of the list that CRASH_PROGRAM
+// names ("custaven"), PELDRANO when it is unset; null when it names none.
+const core::CaptureProgram* StoryProgram();
+// PELDRANO's, which a story plays unless told otherwise.
+const core::ProgramProfile& DefaultStoryProfile();
 
 // A program's work file on the given files, with the test machine's screen and
 // keys for the error handler: a failure the operator would be asked about ends
 // the run with platform::ProgramEnded.
 struct Rig {
-  explicit Rig(platform::Files& files, const core::ProgramProfile& program = StoryProgram());
+  explicit Rig(platform::Files& files, const core::ProgramProfile& program = DefaultStoryProfile());
   const core::ProgramProfile& program;
   platform::VirtualMachine vm;
   console::Console console;

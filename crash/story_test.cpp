@@ -11,15 +11,15 @@
 #include "crash/kill_points.h"
 #include "platform/device_codes.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
-#include "salary/profile.h"
+#include "platform/linux/test_folder.h"
+#include "salary/program.h"
 
 namespace crash {
 namespace {
 
 using platform::Place;
 
-void KillAtEveryChange(bool tear, const core::ProgramProfile& program = StoryProgram()) {
+void KillAtEveryChange(bool tear, const core::ProgramProfile& program = DefaultStoryProfile()) {
   int points = 0;
   for (int killAt = 1; killAt < 500; ++killAt) {
     platform::ScratchFolder scratch;
@@ -44,7 +44,7 @@ TEST(WorkFileUnderSigkill, KeepsEveryStoredNoticeWhereverTheProcessIsKilled) { K
 TEST(WorkFileUnderSigkill, KeepsEveryStoredNoticeWhenTheLastWriteIsCutAtASector) { KillAtEveryChange(true); }
 
 TEST(WorkFileUnderSigkill, KeepsEveryStoredSalaryChangeWhereverTheProcessIsKilled) {
-  KillAtEveryChange(false, salary::SalaryProfile());
+  KillAtEveryChange(false, salary::Program().profile);
 }
 
 TEST(WorkFileOnAFullDisk, EndsTheRunAndKeepsWhatWasStored) {
@@ -125,7 +125,7 @@ TEST(WorkFileLock, FollowsAWorkFileRemovedAndMadeAgain) {
   ASSERT_TRUE(first.workFile.Lock());
   first.workFile.Open();
   first.workFile.Close();
-  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, StoryProgram().workFile), platform::kOk);  // an empty file removed at start-up
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, DefaultStoryProfile().workFile), platform::kOk);  // an empty file removed at start-up
   first.workFile.Open();
   EXPECT_FALSE(Rig(theirs).workFile.Lock());
 }
@@ -136,7 +136,7 @@ TEST(WorkFileLock, EndsTheRunWhenAnotherProgramTookTheWorkFileMadeAgain) {
   Rig first(mine);
   first.vm.keyboard.Type(platform::Keys("x"));
   ASSERT_TRUE(first.workFile.Lock());
-  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, StoryProgram().workFile), platform::kOk);
+  ASSERT_EQ(mine.Remove(Place::kCurrentDirectory, DefaultStoryProfile().workFile), platform::kOk);
   Rig second(theirs);
   ASSERT_TRUE(second.workFile.Lock());
   second.workFile.Open();

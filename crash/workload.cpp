@@ -19,9 +19,10 @@
 //   crash_workload import DIR         peldrano --importar nomina.csv on it
 //   crash_workload check-import DIR STAGE...
 //                                     the work file: the two notices, or all five
+//   crash_workload programs           the names CRASH_PROGRAM takes, one a line
 //
-// The export modes play PELDRANO's option 2, or that of the program CRASH_PROGRAM
-// names ("custaven"); the checker runs in the same environment.
+// Every mode plays PELDRANO, or the program CRASH_PROGRAM names ("custaven"); the
+// checker runs in the same environment. The shared-drive story is PELDRANO's.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include "crash/export_story.h"
 #include "crash/import_story.h"
 #include "crash/story.h"
+#include "programs/capture_programs.h"
 #include "platform/linux/files.h"
 
 namespace {
@@ -48,29 +50,28 @@ void Mark(const std::string& stage) {
   if (fd >= 0) ::close(fd);
 }
 
+const core::CaptureProgram& Program() {
+  const core::CaptureProgram* program = crash::StoryProgram();
+  if (program == nullptr) {
+    std::fprintf(stderr, "CRASH_PROGRAM names no capture program: %s\n", std::getenv("CRASH_PROGRAM"));
+    std::exit(64);
+  }
+  return *program;
+}
+
 int Run(const std::string& folder) {
   platform::LinuxFiles files(folder, folder + "/A");
-  crash::Rig rig(files);
+  crash::Rig rig(files, Program().profile);
   crash::PlayStory(rig, Mark);
   return 0;
 }
 
 int Check(const std::string& folder, const std::set<std::string>& reached) {
   platform::LinuxFiles files(folder, folder + "/A");
-  crash::Rig rig(files);
+  crash::Rig rig(files, Program().profile);
   auto problems = crash::CheckStory(rig.workFile, reached);
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
-}
-
-const crash::ExportProgram& Program() {
-  const char* name = std::getenv("CRASH_PROGRAM");
-  const crash::ExportProgram* program = crash::ExportProgramNamed(name ? name : "peldrano");
-  if (program == nullptr) {
-    std::fprintf(stderr, "CRASH_PROGRAM names no program of the export story: %s\n", name);
-    std::exit(64);
-  }
-  return *program;
 }
 
 int PrepareExport(const std::string& folder) {
@@ -117,6 +118,11 @@ int ImportMode(const std::string& mode, const std::string& folder, const std::se
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "programs") {
+    for (const core::CaptureProgram* program : programs::CapturePrograms())
+      std::printf("%.*s\n", static_cast<int>(program->name.size()), program->name.data());
+    return 0;
+  }
   std::string mode = argc > 2 ? argv[1] : "";
   try {
     if (mode == "run") return Run(argv[2]);
@@ -141,7 +147,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fprintf(stderr,
-               "usage: %s run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
+               "usage: %s programs | run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
                " | check-export DIR [STAGE...] | prepare-shared DIR | shared DIR | check-shared DIR [STAGE...]"
                " | prepare-import DIR | import DIR | check-import DIR [STAGE...]\n",
                argv[0]);

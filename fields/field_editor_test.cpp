@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 #include "platform/keys.h"
 
 namespace fields {
@@ -24,7 +24,7 @@ using testing::Ext;
 using testing::Keys;
 using testing::kInsertCursor;
 using testing::kOverwriteCursor;
-using testing::Padded;
+using testing::Pad;
 using testing::ScreenRun;
 using testing::Shown;
 
@@ -46,7 +46,7 @@ void ExpectFinished(const FinishedCase& c) {
       run.Run([&](console::Console& con) { return FieldEditor(con, c.initial, c.maxLength, c.kind); });
   ASSERT_TRUE(result.has_value()) << c.what << "\n" << run.vm.screen.Dump();
   EXPECT_EQ(*result, c.result) << c.what;
-  EXPECT_EQ(run.Field(c.maxLength), Padded(c.result, static_cast<size_t>(c.maxLength))) << c.what;
+  EXPECT_EQ(run.Field(c.maxLength), Pad(c.result, static_cast<size_t>(c.maxLength))) << c.what;
   EXPECT_EQ(run.Bells(), c.bells) << c.what;
   EXPECT_FALSE(run.Cursor().visible) << c.what;
   EXPECT_EQ(run.CursorColumn(), kColumn) << c.what;
@@ -167,7 +167,7 @@ TEST(FieldEditor, EnterBlanksTheMessageRowsAndTheWholeArea) {
       run.Run([](console::Console& con) { return FieldEditor(con, "", 27, kAlphabetic); });
   EXPECT_EQ(result, "A B");
   // The last redisplay had left "A  B  " on the screen.
-  EXPECT_EQ(run.Field(28), Padded("A B", 28));
+  EXPECT_EQ(run.Field(28), Pad("A B", 28));
   for (int row = 18; row <= 20; ++row) EXPECT_EQ(run.Row(row), std::string(80, ' ')) << row;
   EXPECT_EQ(run.vm.screen.Text(21, 1, 7), "MENSAJE");
 }

@@ -15,6 +15,11 @@ constexpr size_t kNameLength = 27;
 
 using console::Trimmed;
 
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 void WriteFrame(console::Console& console, int row, std::string_view frame) {
   console.MoveCursor(row, kFrameColumn);
   console.WriteLine(frame);
@@ -77,45 +82,37 @@ std::string CodeEntry(console::Console& console, console::EntryAnswer& entry, in
 
 }  // namespace
 
-std::string PaternalSurnameField(console::Console& console, int row) { return RequiredName(console, row); }
-
-std::string MaternalSurnameField(console::Console& console, int row) {
-  StartName(console, row);
-  return OptionalNameRule(EditName(console, row)).stored;
+std::string PaternalSurnameField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  return RequiredName(console, place.row);
 }
 
-std::string GivenNameField(console::Console& console, int row) { return RequiredName(console, row); }
-
-void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given) {
-  char* to = out;
-  char* const end = out + kFullNameLength;
-  std::fill(out, end, ' ');
-  for (std::string_view part : {paternal, maternal, given}) {
-    const std::string kept = console::TrimmedRight(part);
-    to += kept.copy(to, static_cast<size_t>(end - to));
-    if (to == end) return;
-    ++to;  // the space between two names
-    if (to == end) return;
-  }
+std::string MaternalSurnameField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  StartName(console, place.row);
+  return OptionalNameRule(EditName(console, place.row)).stored;
 }
 
-std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
-  std::string full(kFullNameLength, ' ');
-  WriteFullName(full.data(), paternal, maternal, given);
-  return full;
+std::string GivenNameField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  return RequiredName(console, place.row);
 }
 
-std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, int row) {
-  return CodeEntry(console, entry, row,
+std::string FullName(std::string_view paternal, std::string_view maternal, std::string_view given) {
+  std::string full;
+  for (std::string_view part : {paternal, maternal, given}) full += console::TrimmedRight(part) + ' ';
+  return Padded(std::move(full), kFullNameLength);
+}
+
+std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place) {
+  return CodeEntry(console, entry, place.row,
                    {console::Cp437(" ANOTAR :  1 Permanente , 2 Eventual , 3 Event. Construcción "), false, WorkerTypeRule});
 }
 
-std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, int row) {
-  return CodeEntry(console, entry, row,
+std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place) {
+  return CodeEntry(console, entry, place.row,
                    {" ANOTAR :  0 en Salario Fijo , 1 en Salario Variable , 2 en Salario Mixto ", true, SalaryTypeRule});
 }
 
-std::string DailySalaryField(console::Console& console, int row) {
+std::string DailySalaryField(console::Console& console, console::EntryAnswer&, const FieldPlace& place) {
+  const int row = place.row;
   WriteFrame(console, row, console::Cp437(":[ ░░░░.░░ ]"));
   ShowHint(console, 7, " Salario Diario :Cuota Diaria que recibe el Trabajador por concepto de");
   for (;;) {
@@ -195,7 +192,7 @@ std::string CheckDigitField(console::Console& con, console::EntryAnswer& entry, 
   }
 }
 
-std::string PopulationKeyField(console::Console& con, const FieldPlace& place) {
+std::string PopulationKeyField(console::Console& con, console::EntryAnswer&, const FieldPlace& place) {
   const Placed p(place, ":[ ░░░░░░░░░░░░░░░░░░ ]", 3, "    ANOTAR : Si no Conoce la Clave Unica , Teclear < ENTER >.",
                  0);
   DrawFrame(con, p);
@@ -205,7 +202,7 @@ std::string PopulationKeyField(console::Console& con, const FieldPlace& place) {
   return PopulationKeyEditor(con, "", 18);
 }
 
-std::string WorkerKeyField(console::Console& con, const FieldPlace& place) {
+std::string WorkerKeyField(console::Console& con, console::EntryAnswer&, const FieldPlace& place) {
   const Placed p(place, ":[            ]", 3,
                  " Si desea identificar a su Trabajador o dejar en blanco, PRESIONE <ENTER> ", 0);
   DrawFrame(con, p);

@@ -1,5 +1,5 @@
 // The field routines of the notice screens: each writes its frame and hint at the
-// row it is given, reads until the value is acceptable, and returns the value as
+// place it is given, reads until the value is acceptable, and returns the value as
 // it is stored. The caller decides whether to go on to the next field or back to
 // the confirmation.
 #pragma once
@@ -13,25 +13,7 @@
 
 namespace fields {
 
-// 27 characters, padded with spaces. Paternal surname and given name refuse an
-// empty value; the maternal surname accepts it (27 spaces).
-std::string PaternalSurnameField(console::Console& console, int row);
-std::string MaternalSurnameField(console::Console& console, int row);
-std::string GivenNameField(console::Console& console, int row);
-// The three names joined for the listings, 50 characters: each without its
-// trailing spaces, one space between two, cut to 50, padded with spaces.
-std::string BuildFullName(std::string_view paternal, std::string_view maternal, std::string_view given);
-inline constexpr int kFullNameLength = 50;
-// The same into 50 characters of a line being built, without allocating.
-void WriteFullName(char* out, std::string_view paternal, std::string_view maternal, std::string_view given);
-
-// One digit: worker type 1-3, salary type 0-2.
-std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, int row = 12);
-std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, int row = 13);
-// Six digits IIIIDD, above zero.
-std::string DailySalaryField(console::Console& console, int row = 11);
-
-// Where one of the routines below stands and what it shows: its frame at
+// Where a field routine stands and what it shows: its frame at
 // (row, frameColumn), its value typed at (row, column), its hint on hintRow
 // from hintColumn, its error message on errorRow. An empty frame or hint, or a
 // zero column or row, takes the routine's usual one.
@@ -46,15 +28,37 @@ struct FieldPlace {
   int hintRow = 18;
 };
 
+// The routines of the fields a notice screen types take this form: each
+// writes its frame and hint at its place, reads until the value is acceptable,
+// and returns it as it is stored. Those that read a number use `entry`.
+using FieldRoutine = std::string (*)(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+
+// 27 characters, padded with spaces. Paternal surname and given name refuse an
+// empty value; the maternal surname accepts it (27 spaces).
+std::string PaternalSurnameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+std::string MaternalSurnameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+std::string GivenNameField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+// The three names joined for the listings, 50 characters: each without its
+// trailing spaces, one space between two, cut to 50, padded with spaces.
+inline constexpr int kFullNameLength = 50;
+std::string FullName(std::string_view paternal, std::string_view maternal, std::string_view given);
+
+// One digit: worker type 1-3, salary type 0-2.
+std::string WorkerTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+std::string SalaryTypeField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+// Six digits IIIIDD, above zero.
+std::string DailySalaryField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
+
+
 // Ten digits, or "0" when the operator leaves the notice.
 std::string SocialSecurityNumberField(console::Console& console, const FieldPlace& place);
 // Asked until the digit typed is `expected`.
 std::string CheckDigitField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place,
                             char expected);
 // Up to 18 characters; empty when left empty (the record then holds spaces).
-std::string PopulationKeyField(console::Console& console, const FieldPlace& place);
+std::string PopulationKeyField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 // The ten cells as typed: spaces where nothing was typed.
-std::string WorkerKeyField(console::Console& console, const FieldPlace& place);
+std::string WorkerKeyField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 // One digit 0-6.
 std::string ReducedWeekField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 // Three digits, zero-filled.

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 
 namespace fields {
 namespace {
 
 using platform::KeyScript;
 using testing::Keys;
-using testing::Padded;
+using testing::Pad;
 using testing::ScreenRun;
 using testing::Shown;
 
 const std::string kNameHint = "ANOTAR : 27 Caracteres Alfabéticos ( A a la Z ) a lo Más y Después < ENTER > ";
 const std::string kEmptyName = "ERROR :Campo Vacío. Es Necesaria la Captura.";
 
-using NameField = std::string (*)(console::Console&, int);
+using NameField = FieldRoutine;
 
 TEST(NameFields, TypedNamesAsStored) {
   const struct {
@@ -37,9 +37,10 @@ TEST(NameFields, TypedNamesAsStored) {
   };
   for (const auto& c : cases) {
     ScreenRun run(c.keys, 8, 1);
-    auto stored = run.Run([&](console::Console& con) { return c.field(con, 8); });
-    EXPECT_EQ(stored, Padded(c.stored, 27)) << c.what;
-    EXPECT_EQ(run.vm.screen.Text(8, 43, 32), ":[ " + Padded(c.stored, 27) + " ]") << c.what;
+    console::EntryAnswer entry;
+    auto stored = run.Run([&](console::Console& con) { return c.field(con, entry, {.row = 8}); });
+    EXPECT_EQ(stored, Pad(c.stored, 27)) << c.what;
+    EXPECT_EQ(run.vm.screen.Text(8, 43, 32), ":[ " + Pad(c.stored, 27) + " ]") << c.what;
     EXPECT_EQ(run.Bells(), c.bells) << c.what;
     for (int row = 18; row <= 20; ++row) EXPECT_EQ(run.Row(row), std::string(80, ' ')) << c.what << row;
   }
@@ -48,11 +49,12 @@ TEST(NameFields, TypedNamesAsStored) {
 TEST(NameFields, FrameAndHintBeforeTyping) {
   ScreenRun run({}, 1, 1);
   console::WriteAt(run.console, 19, 30, "ANTERIOR");
-  EXPECT_FALSE(run.Run([](console::Console& con) { return PaternalSurnameField(con, 7); }));
+  console::EntryAnswer entry;
+  EXPECT_FALSE(run.Run([&](console::Console& con) { return PaternalSurnameField(con, entry, {.row = 7}); }));
   EXPECT_EQ(run.vm.screen.Text(7, 43, 32), Shown(":[ ░░░░░░░░░░░░░░░░░░░░░░░░░░░ ]"));
   // Written without a line break, the hint's last words run on at the start of row 19.
   run.ExpectMessage(18, 15, Shown(kNameHint));
-  EXPECT_EQ(run.Row(19), testing::Padded(" < ENTER > ", 80));
+  EXPECT_EQ(run.Row(19), testing::Pad(" < ENTER > ", 80));
   EXPECT_EQ(run.CursorColumn(), 46);
   EXPECT_EQ(run.Bells(), 1);
   EXPECT_EQ(run.vm.screen.Attr(7, 46), platform::kNormalAttribute);
@@ -60,7 +62,8 @@ TEST(NameFields, FrameAndHintBeforeTyping) {
 
 TEST(NameFields, EmptyRequiredNameShowsTheErrorAndNoNewHint) {
   ScreenRun run(Keys("\r"), 1, 1);
-  EXPECT_FALSE(run.Run([](console::Console& con) { return GivenNameField(con, 9); }));
+  console::EntryAnswer entry;
+  EXPECT_FALSE(run.Run([&](console::Console& con) { return GivenNameField(con, entry, {.row = 9}); }));
   run.ExpectMessage(20, 15, Shown(kEmptyName));
   // The editor blanked the hint on Enter; it is not written again.
   EXPECT_EQ(run.Row(18), std::string(80, ' '));
@@ -74,20 +77,20 @@ TEST(BuildFullName, JoinsCutsAndPads) {
   const struct {
     std::string paternal, maternal, given, full;
   } cases[] = {
-      {Padded("GARCIA", 27), Padded("LOPEZ", 27), Padded("JUAN", 27), "GARCIA LOPEZ JUAN"},
-      {Padded("GARCIA", 27), std::string(27, ' '), Padded("JUAN", 27), "GARCIA  JUAN"},
-      {Padded("PE&A", 27), Padded("MU&OZ", 27), Padded("ANA MARIA", 27), "PE&A MU&OZ ANA MARIA"},
+      {Pad("GARCIA", 27), Pad("LOPEZ", 27), Pad("JUAN", 27), "GARCIA LOPEZ JUAN"},
+      {Pad("GARCIA", 27), std::string(27, ' '), Pad("JUAN", 27), "GARCIA  JUAN"},
+      {Pad("PE&A", 27), Pad("MU&OZ", 27), Pad("ANA MARIA", 27), "PE&A MU&OZ ANA MARIA"},
       {z27, z27, z27, z27 + " " + std::string(22, 'Z')},
   };
   for (const auto& c : cases) {
-    std::string full = BuildFullName(c.paternal, c.maternal, c.given);
-    EXPECT_EQ(full, Padded(c.full, 50)) << c.full;
+    std::string full = FullName(c.paternal, c.maternal, c.given);
+    EXPECT_EQ(full, Pad(c.full, 50)) << c.full;
     EXPECT_EQ(full.size(), 50u);
   }
 }
 
 TEST(CodeFields, WorkerAndSalaryTypes) {
-  using CodeField = std::string (*)(console::Console&, console::EntryAnswer&, int);
+  using CodeField = FieldRoutine;
   const struct {
     const char* what;
     CodeField field;
@@ -105,7 +108,7 @@ TEST(CodeFields, WorkerAndSalaryTypes) {
   for (const auto& c : cases) {
     ScreenRun run(c.keys, 1, 1);
     console::EntryAnswer entry;
-    EXPECT_EQ(run.Run([&](console::Console& con) { return c.field(con, entry, c.row); }), c.stored) << c.what;
+    EXPECT_EQ(run.Run([&](console::Console& con) { return c.field(con, entry, {.row = c.row}); }), c.stored) << c.what;
     EXPECT_EQ(run.vm.screen.Text(c.row, 43, 6), ":[ " + c.stored + " ]") << c.what;
     EXPECT_EQ(run.Row(20), std::string(80, ' ')) << c.what;
     EXPECT_EQ(run.Bells(), c.bells) << c.what;
@@ -116,7 +119,7 @@ TEST(CodeFields, HintsAndErrors) {
   {
     ScreenRun run(Keys("4\r"), 1, 1);
     console::EntryAnswer entry;
-    EXPECT_FALSE(run.Run([&](console::Console& con) { return WorkerTypeField(con, entry, 12); }));
+    EXPECT_FALSE(run.Run([&](console::Console& con) { return WorkerTypeField(con, entry, {.row = 12}); }));
     EXPECT_EQ(run.vm.screen.Text(12, 43, 6), ":[ 4 ]");
     run.ExpectMessage(18, 4, Shown(" ANOTAR :  1 Permanente , 2 Eventual , 3 Event. Construcción "));
     run.ExpectMessage(20, 9, "ERROR : El Tipo de Trabajador debe ser 1 o 2 o 3, anote nuevamente.");
@@ -124,7 +127,7 @@ TEST(CodeFields, HintsAndErrors) {
   {
     ScreenRun run(Keys("7\r"), 1, 1);
     console::EntryAnswer entry;
-    EXPECT_FALSE(run.Run([&](console::Console& con) { return SalaryTypeField(con, entry, 13); }));
+    EXPECT_FALSE(run.Run([&](console::Console& con) { return SalaryTypeField(con, entry, {.row = 13}); }));
     EXPECT_EQ(run.vm.screen.Text(13, 43, 6), ":[ 7 ]");
     run.ExpectMessage(18, 4, " ANOTAR :  0 en Salario Fijo , 1 en Salario Variable , 2 en Salario Mixto ");
     run.ExpectMessage(20, 9, "ERROR : El Tipo de Salario debe ser 0 o 1 o 2, anote nuevamente.");
@@ -144,7 +147,8 @@ TEST(DailySalaryField, StoresSixDigitsAboveZero) {
   };
   for (const auto& c : cases) {
     ScreenRun run(c.keys, 1, 1);
-    EXPECT_EQ(run.Run([](console::Console& con) { return DailySalaryField(con, 11); }), c.stored);
+    console::EntryAnswer entry;
+    EXPECT_EQ(run.Run([&](console::Console& con) { return DailySalaryField(con, entry, {.row = 11}); }), c.stored);
     EXPECT_EQ(run.vm.screen.Text(11, 43, 12), ":[ " + c.shown + " ]");
     for (int row = 18; row <= 21; ++row) EXPECT_EQ(run.Row(row), std::string(80, ' ')) << row;
     EXPECT_EQ(run.Bells(), c.bells);
@@ -154,7 +158,8 @@ TEST(DailySalaryField, StoresSixDigitsAboveZero) {
 TEST(DailySalaryField, HintsAndTheZeroError) {
   ScreenRun run(Keys(".\r"), 1, 1);
   console::WriteAt(run.console, 21, 1, "ANTERIOR");
-  EXPECT_FALSE(run.Run([](console::Console& con) { return DailySalaryField(con, 11); }));
+  console::EntryAnswer entry;
+  EXPECT_FALSE(run.Run([&](console::Console& con) { return DailySalaryField(con, entry, {.row = 11}); }));
   run.ExpectMessage(20, 7, "ERROR : El Salario debe ser mayor de cero, anote nuevamente.");
   // Only the second hint line comes back before the salary is typed again.
   EXPECT_EQ(run.Row(18), std::string(80, ' '));
@@ -166,7 +171,8 @@ TEST(DailySalaryField, HintsAndTheZeroError) {
 
 TEST(DailySalaryField, FrameAndHintsBeforeTyping) {
   ScreenRun run({}, 1, 1);
-  EXPECT_FALSE(run.Run([](console::Console& con) { return DailySalaryField(con, 11); }));
+  console::EntryAnswer entry;
+  EXPECT_FALSE(run.Run([&](console::Console& con) { return DailySalaryField(con, entry, {.row = 11}); }));
   EXPECT_EQ(run.vm.screen.Text(11, 43, 12), Shown(":[ ░░░░.░░ ]"));
   run.ExpectMessage(18, 7, " Salario Diario :Cuota Diaria que recibe el Trabajador por concepto de");
   run.ExpectMessage(19, 7, " Sueldo. El Formato de Captura es $9999.99 .");

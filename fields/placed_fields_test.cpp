@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "fields/notice_fields.h"
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 
 namespace fields {
 namespace {
 
 using testing::Keys;
-using testing::Padded;
+using testing::Pad;
 using testing::ScreenRun;
 using testing::Shown;
 
@@ -29,9 +29,9 @@ TEST(PlacedFields, EachStoresItsValueAsTheRecordHoldsIt) {
       {"a wrong check digit is asked again", Keys("4\r3\r"),
        [&](console::Console& c) { return CheckDigitField(c, entry, {.row = 5}, '3'); }, "3", 2},
       {"an empty population key stays empty", Keys("\r"),
-       [](console::Console& c) { return PopulationKeyField(c, {.row = 6}); }, "", 0},
+       [&](console::Console& c) { return PopulationKeyField(c, entry, {.row = 6}); }, "", 0},
       {"a short worker key keeps its spaces", Keys("K-1\r"),
-       [](console::Console& c) { return WorkerKeyField(c, {.row = 10}); }, Padded("K-1", 10), 1},
+       [&](console::Console& c) { return WorkerKeyField(c, entry, {.row = 10}); }, Pad("K-1", 10), 1},
       {"reduced week 7 is refused, 0 taken", Keys("7\r0\r"),
        [&](console::Console& c) { return ReducedWeekField(c, entry, {.row = 14}); }, "0", 2},
       {"a UMF of one digit is zero-filled", Keys("7\r"),
@@ -57,10 +57,10 @@ TEST(PlacedFields, APlaceGivenMovesTheFrameHintAndErrorMessage) {
   // A hint on another row leaves row 18 as it was.
   ScreenRun moved(Keys("K\r"), 1, 1);
   console::WriteAt(moved.console, 18, 1, "SIGUE AQUI");
-  EXPECT_EQ(moved.Run([](console::Console& c) {
-    return WorkerKeyField(c, {.row = 11, .hintColumn = 10, .hint = "CLAVE", .hintRow = 16});
+  EXPECT_EQ(moved.Run([&](console::Console& c) {
+    return WorkerKeyField(c, entry, {.row = 11, .hintColumn = 10, .hint = "CLAVE", .hintRow = 16});
   }),
-            Padded("K", 10));
+            Pad("K", 10));
   moved.ExpectMessage(16, 10, "CLAVE");
   EXPECT_EQ(moved.Row(18).substr(0, 10), "SIGUE AQUI");
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_editor.h"
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 #include "platform/keys.h"
 
 namespace fields {
@@ -17,7 +17,7 @@ using testing::Ext;
 using testing::Keys;
 using testing::kInsertCursor;
 using testing::kOverwriteCursor;
-using testing::Padded;
+using testing::Pad;
 using testing::ScreenRun;
 using testing::Shown;
 
@@ -86,7 +86,7 @@ TEST(PopulationKeyEditor, EachFaultGivesItsMessage) {
     run.ExpectMessage(20, 2, Shown(c.message));
     std::string key = c.key;
     // The last redisplay wrote the key and a space over the picture.
-    EXPECT_EQ(run.Field(18), Padded(key, 18)) << c.key;
+    EXPECT_EQ(run.Field(18), Pad(key, 18)) << c.key;
     EXPECT_EQ(run.vm.screen.Attr(kRow, kColumn), platform::kNormalAttribute) << c.key;
     EXPECT_EQ(run.CursorColumn(), kColumn + static_cast<int>(key.size())) << c.key;
     EXPECT_EQ(run.Cursor(), kInsertCursor) << c.key;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_editor.h"
-#include "fields/screen_fixture.h"
+#include "fields/test_screen_fixture.h"
 #include "platform/keys.h"
 
 namespace fields {

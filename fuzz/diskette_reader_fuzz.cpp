@@ -1,5 +1,5 @@
 // Any bytes as a diskette file: the reader must give lines that rebuild the
-// file up to its end-of-file byte, and option 3 of each program must list it
+// file up to its end-of-file byte, and option 3 of every capture program must list it
 // without a crash, ending any paper it prints with a form feed and letting no
 // control byte of the file through to the printer.
 #include <cstdint>
@@ -9,8 +9,7 @@
 #include "core/diskette_reader.h"
 #include "core/printing.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
-#include "salary/profile.h"
+#include "programs/capture_programs.h"
 
 namespace {
 
@@ -63,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t bufferBytes = 1 + data[0] % 200;
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   CheckReader(bytes, bufferBytes);
-  CheckListing(bytes, reentry::ReentryProfile());
-  CheckListing(bytes, salary::SalaryProfile());
+  for (const core::CaptureProgram* program : programs::CapturePrograms()) CheckListing(bytes, program->profile);
   return 0;
 }

@@ -4,8 +4,8 @@
 // the summary line counting them, and the rebuilt work file must hold the
 // header and those notices alone.
 //
-// Input: one byte that picks the program (even: PELDRANO, odd: TORVELIS), then
-// the work file's bytes.
+// Input: one byte that picks the program of the list (0: PELDRANO, 1: TORVELIS,
+// 2: CUSTAVEN, and round again), then the work file's bytes.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -14,8 +14,7 @@
 #include "core/diskette_file.h"
 #include "core/records.h"
 #include "core/test_session.h"
-#include "reentry/profile.h"
-#include "salary/profile.h"
+#include "programs/capture_programs.h"
 
 #define REQUIRE(condition)          \
   do {                              \
@@ -24,7 +23,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const core::ProgramProfile& profile = data[0] % 2 == 0 ? reentry::ReentryProfile() : salary::SalaryProfile();
+  const core::ProgramProfile& profile = programs::PickedBy(data[0])->profile;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   // "S" and Enter to write the file, the diskette put in, and taken out.
   core::test::TestSession t(profile, platform::Keys("S\rSS"));
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::Record copied;
     copied.bytes = rebuilt.substr((i + 1) * core::kRecordLength, core::kRecordLength);
     core::Record expected;
-    profile.hooks.rebuildCopy(live[i], expected);
+    profile.RebuildCopy(live[i], expected);
     REQUIRE(copied == expected);
   }
   return 0;

@@ -20,7 +20,7 @@
 #include "core/session.h"
 #include "core/work_file.h"
 #include "platform/virtual/virtual_machine.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Custaven {
         session(vm.machine, console, profile, recovery, workFile) {}
   std::string& File(Place place, const std::string& name) { return vm.files.Contents(place, name); }
 
-  const core::ProgramProfile& profile = termination::TerminationProfile();
+  const core::ProgramProfile& profile = termination::Program().profile;
   platform::VirtualMachine vm;
   console::Console console;
   recovery::Recovery recovery;

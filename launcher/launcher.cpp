@@ -10,12 +10,6 @@ namespace {
 
 using console::WriteAt;
 
-struct Option {
-  const char* typed;
-  const char* menuText;
-  const char* program;  // nullptr: leave the system
-};
-
 constexpr Option kOptions[] = {
     {"1", "1) INFORMACION OPERATIVA (ZIZOD)", "ZIZOD"},
     {"2", "2) MODIFICACION DE SALARIOS (TORVELIS)", "TORVELIS"},
@@ -92,6 +86,8 @@ void DrawFrame(console::Console& con, int top, int left, int bottom, int right) 
   }
   WriteAt(con, bottom, left, "\xC8" + across + "\xBC");
 }
+
+std::span<const Option> MenuOptions() { return kOptions; }
 
 int RunLauncher(platform::Machine& machine, console::Console& con) {
   DrawBanner(machine, con);

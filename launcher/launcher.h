@@ -1,10 +1,22 @@
 // VELTRAM: the system's main menu, which starts the other programs in its place.
 #pragma once
 
+#include <span>
+
 #include "console/console.h"
 #include "platform/machine.h"
 
 namespace launcher {
+
+// One line of the menu: what is typed, the line shown, the program it starts.
+// The capture programs among them are those of programs/capture_programs.h,
+// which a test holds them to; the menu itself is the screen's wording.
+struct Option {
+  const char* typed;
+  const char* menuText;
+  const char* program;  // nullptr: leave the system
+};
+std::span<const Option> MenuOptions();
 
 // Draws the banner and reads options until one starts a program (which does not
 // return) or the operator leaves. Returns 0 after option 5, with a clear screen;

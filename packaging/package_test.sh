@@ -33,7 +33,8 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1; print } END { exit bad }'
 
 root=$work/root
 dpkg -x "$deb" "$root"
-for program in veltram peldrano torvelis custaven zizod; do
+# The capture programs are those the build lists.
+for program in veltram $(cat "$build/capture_programs.txt") zizod; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program missing"
   gzip -t "$root/usr/share/man/man1/$program.1.gz" || fail "man page of $program missing or broken"
   zcat "$root/usr/share/man/man1/$program.1.gz" | grep -q "^.SH ESTADO DE SALIDA" || fail "man page of $program has no exit statuses"

@@ -61,13 +61,6 @@ char32_t Cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
 
 void AppendGlyphUtf8(std::string& out, uint8_t byte) { AppendUtf8(out, kGlyphs[byte]); }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) AppendGlyphUtf8(out, static_cast<uint8_t>(c));
-  return out;
-}
-
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);
   // 255 draws as a no-break space; a typed no-break space is that byte too.

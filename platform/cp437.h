@@ -12,7 +12,6 @@ namespace platform {
 // 255 shows as a no-break space).
 char32_t Cp437Glyph(uint8_t byte);
 void AppendGlyphUtf8(std::string& out, uint8_t byte);
-std::string Cp437ToUtf8(std::string_view bytes);
 
 // The byte that shows a character, for printable characters only.
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);

@@ -1,6 +1,7 @@
-// The codes a device call returns. The first ones are those an operator can
-// fix (the error handler retries them); every other code ends the program on the
-// abnormal-termination screen, so each says one thing only.
+// The codes a device call returns. The printer and disk failures below (24
+// to 27, 55 and 70 to 75) are the ones an operator can fix (the error handler
+// retries them); every other code ends the program on the abnormal-termination
+// screen, so each says one thing only.
 #pragma once
 
 namespace platform {

@@ -9,30 +9,36 @@
 namespace recovery {
 namespace {
 
-bool IsPrinterFailure(int code) {
-  return code == platform::kDeviceTimeout || code == platform::kDeviceFault || code == platform::kOutOfPaper;
-}
-// A name refused because it is a link, has a second name or is no plain file
-// is one the operator can mend by removing it, and a file another program
-// holds open one mended by closing that program: each counts as a disk
-// failure, with a request of its own that says what was found.
-const char* RefusalRequest(int code) {
-  switch (code) {
-    case platform::kNotAPlainFile:
-      return "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla";
-    case platform::kSecondName:
-      return "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla";
-    case platform::kNotARegularFile:
-      return "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla";
-    case platform::kHeldByAnotherProgram:
-      return "OTRO PROGRAMA TIENE ABIERTO EL ARCHIVO. Cierrelo y oprima cualquier tecla";
-    default:
-      return nullptr;
-  }
-}
+// The failures an operator can mend: the request row 23 shows for each, and
+// whose retries it counts with. A name refused because it is a link, has a
+// second name or is no plain file is mended by removing it, and a file another
+// program holds open by closing that program: each counts as a disk failure,
+// with a request of its own that says what was found. Any other code ends the
+// run.
+enum class Device { kPrinter, kDisk };
+struct Mendable {
+  int code;
+  Device device;
+  const char* request;
+};
+constexpr const char* kCheckPrinter = "VERIFIQUE LA IMPRESORA. Oprima cualquier tecla para continuar";
+constexpr const char* kCheckDisk = "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
+constexpr Mendable kMendable[] = {
+    {platform::kDeviceTimeout, Device::kPrinter, kCheckPrinter},
+    {platform::kDeviceFault, Device::kPrinter, kCheckPrinter},
+    {platform::kOutOfPaper, Device::kPrinter, kCheckPrinter},
+    {platform::kAccessDenied, Device::kDisk, kCheckDisk},
+    {platform::kDriveNotReady, Device::kDisk, kCheckDisk},
+    {platform::kNotAPlainFile, Device::kDisk, "ARCHIVO RECHAZADO: ES UN ENLACE SIMBOLICO. Quitelo y oprima cualquier tecla"},
+    {platform::kSecondName, Device::kDisk, "ARCHIVO RECHAZADO: TIENE OTRO NOMBRE (ENLACE DURO). Quitelo y oprima una tecla"},
+    {platform::kNotARegularFile, Device::kDisk, "ARCHIVO RECHAZADO: NO ES UN ARCHIVO COMUN. Quitelo y oprima cualquier tecla"},
+    {platform::kHeldByAnotherProgram, Device::kDisk, "OTRO PROGRAMA TIENE ABIERTO EL ARCHIVO. Cierrelo y oprima cualquier tecla"},
+};
 
-bool IsDiskFailure(int code) {
-  return code == platform::kAccessDenied || code == platform::kDriveNotReady || RefusalRequest(code) != nullptr;
+const Mendable* MendableFailure(int code) {
+  for (const Mendable& m : kMendable)
+    if (m.code == code) return &m;
+  return nullptr;
 }
 
 // A number right-aligned in `width` columns; one too wide is shown whole after
@@ -56,8 +62,8 @@ Recovery::Recovery(console::Console& console, platform::Machine& machine, Termin
 
 void Recovery::ErrorRecovery(int code, int statement) {
   std::string reason;
-  if (IsPrinterFailure(code)) reason = machine_.printer.FailureReason();
-  if (IsDiskFailure(code)) reason = machine_.files.FailureReason();
+  if (const Mendable* failure = MendableFailure(code))
+    reason = failure->device == Device::kPrinter ? machine_.printer.FailureReason() : machine_.files.FailureReason();
   ErrorRecovery(code, statement, reason);
 }
 
@@ -67,20 +73,10 @@ void Recovery::ErrorRecovery(int code, int statement, const std::string& reason)
   errorCode_ = code;
   statementText_ = FiveDigits(statement);
 
-  int* retries = nullptr;
-  const char* request = nullptr;
-  if (IsPrinterFailure(code)) {
-    diskRetries_ = 0;
-    retries = &printerRetries_;
-    request = "VERIFIQUE LA IMPRESORA. Oprima cualquier tecla para continuar";
-  } else if (IsDiskFailure(code)) {
-    printerRetries_ = 0;
-    retries = &diskRetries_;
-    request = RefusalRequest(code) != nullptr ? RefusalRequest(code)
-                                              : "VERIFIQUE UNIDAD DE DISCO. Oprima cualquier tecla para continuar";
-  } else {
-    Terminate(code, statement);
-  }
+  const Mendable* failure = MendableFailure(code);
+  if (failure == nullptr) Terminate(code, statement);
+  int* retries = failure->device == Device::kPrinter ? &printerRetries_ : &diskRetries_;
+  (failure->device == Device::kPrinter ? diskRetries_ : printerRetries_) = 0;
 
   if (statement != lastStatement_) {
     lastStatement_ = statement;
@@ -88,7 +84,7 @@ void Recovery::ErrorRecovery(int code, int statement, const std::string& reason)
   } else if (++*retries >= 3) {
     Terminate(code, statement);
   }
-  console_.Write(request);
+  console_.Write(failure->request);
   ShowReason(reason);
   console_.Beep();
   console::WaitAnyKey(console_);

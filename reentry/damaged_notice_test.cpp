@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "core/program.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -41,7 +41,7 @@ Outcome Option2(const std::string& work) {
   platform::VirtualMachine vm(Keys("2\r") + Keys("S\r"), {28, 1, 1996});
   vm.files.Contents(Place::kCurrentDirectory, "MOV.REI") = work;
   try {
-    core::RunCaptureProgram(vm.machine, ReentryProfile());
+    core::RunCaptureProgram(vm.machine, Program().profile);
   } catch (const std::exception&) {
   }
   return {vm.screen.Text(16, 5, 60), vm.screen.Text(17, 5, 40),

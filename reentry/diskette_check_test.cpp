@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "platform/cp437.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 #include "reentry/record.h"
 
 namespace reentry {
@@ -42,17 +42,17 @@ std::string GoodFile() {
   std::string file;
   for (const core::Record& n : {Notice("4185790123" "9", "MARTINEZ"), Notice("2468013579" "5", "GOMEZ"),
                                 Notice("1234567890" "3", "RUIZ")})
-    file += ReentryDisketteLine(h, n) + "\r\n";
+    file += Program().profile.DisketteLine(h, n) + "\r\n";
   return file + core::SummaryLine(h, 3) + "\r\n";
 }
 
 TEST(DisketteCheck, AFileOption2WritesPasses) {
-  core::DisketteCheck check = core::CheckDisketteFile(GoodFile(), ReentryProfile(), kToday);
+  core::DisketteCheck check = core::CheckDisketteFile(GoodFile(), Program().profile, kToday);
   EXPECT_EQ(check.lines, 4);
   EXPECT_EQ(check.notices, 3);
   EXPECT_TRUE(check.faults.empty()) << check.faults[0].field << " " << check.faults[0].line;
   core::EmployerHeader h = Employer();
-  EXPECT_TRUE(core::CheckDisketteFile(core::SummaryLine(h, 0) + "\r\n", ReentryProfile(), kToday).faults.empty())
+  EXPECT_TRUE(core::CheckDisketteFile(core::SummaryLine(h, 0) + "\r\n", Program().profile, kToday).faults.empty())
       << "a file of no notices is the summary line alone";
 }
 
@@ -88,7 +88,7 @@ TEST(DisketteCheck, EachDamageIsNamedAtItsLineAndColumn) {
   for (const auto& c : cases) {
     std::string file = GoodFile();
     file.replace(c.at, c.bytes.size(), c.bytes);
-    core::DisketteCheck check = core::CheckDisketteFile(file, ReentryProfile(), kToday);
+    core::DisketteCheck check = core::CheckDisketteFile(file, Program().profile, kToday);
     ASSERT_FALSE(check.faults.empty()) << c.what;
     EXPECT_EQ(check.faults[0].line, c.line) << c.what;
     EXPECT_EQ(check.faults[0].column, c.column) << c.what;
@@ -110,7 +110,7 @@ TEST(DisketteCheck, TheFileMustEndWithTheSummaryLineAndItsLineEnd) {
       {"an empty file", "", 1, "RESUMEN"},
   };
   for (const auto& c : cases) {
-    core::DisketteCheck check = core::CheckDisketteFile(c.file, ReentryProfile(), kToday);
+    core::DisketteCheck check = core::CheckDisketteFile(c.file, Program().profile, kToday);
     ASSERT_FALSE(check.faults.empty()) << c.what;
     EXPECT_EQ(check.faults[0].line, c.line) << c.what;
     EXPECT_EQ(check.faults[0].field, c.field) << c.what;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "core/notice_screen.h"
 #include "core/test_import.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -38,7 +38,7 @@ const std::string kHeaderLine =
 using core::test::Imported;
 
 Imported Import(const std::string& csv, std::vector<const char*> extra = {}, const std::string& work = HeaderRecord(0)) {
-  return core::test::RunImport(ReentryProfile(), work, csv, std::move(extra));
+  return core::test::RunImport(Program().profile, work, csv, std::move(extra));
 }
 
 TEST(PeldranoImport, TheDaysRowsGiveTheRecordsTypingThemGives) {
@@ -73,7 +73,7 @@ TEST(PeldranoImport, TheDaysRowsGiveTheRecordsTypingThemGives) {
     for (size_t at = 2 * 157; at <= run.workFile.size() && at > 157; at += 157) {
       core::Record notice;
       notice.bytes = run.workFile.substr(at - 157, 157);
-      EXPECT_FALSE(core::FirstFault(*ReentryProfile().noticeScreen, notice, {28, 1, 1996})) << "option 2 takes it";
+      EXPECT_FALSE(core::FirstFault(*Program().profile.noticeScreen, notice, {28, 1, 1996})) << "option 2 takes it";
     }
   }
 }
@@ -148,7 +148,7 @@ TEST(PeldranoImport, TheWorkFileDecidesWhetherTheNoticesFit) {
   EXPECT_NE(noWorkFile.err.find("MOV.REI: no existe; capture primero el encabezado"), std::string::npos)
       << noWorkFile.err;
   EXPECT_FALSE(noWorkFile.workFileExists) << "no empty work file is left behind";
-  Imported headerless = core::test::RunImport(ReentryProfile(), std::string(100, ' '), kHeaderLine + row);
+  Imported headerless = core::test::RunImport(Program().profile, std::string(100, ' '), kHeaderLine + row);
   EXPECT_EQ(headerless.status, 1);
   EXPECT_NE(headerless.err.find("no tiene encabezado"), std::string::npos) << headerless.err;
 
@@ -224,7 +224,7 @@ TEST(PeldranoImport, AWorkFileInUseByAProgramIsLeftAlone) {
       .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },
       .today = {28, 1, 1996}};
   const char* arguments[] = {"peldrano", "--importar", "nomina.csv"};
-  EXPECT_EQ(core::RunFileCommand(arguments, ReentryProfile(), host), 1);
+  EXPECT_EQ(core::RunFileCommand(arguments, Program().profile, host), 1);
   EXPECT_NE(host.err.find("MOV.REI: otro programa lo esta usando"), std::string::npos) << host.err;
   EXPECT_EQ(files.Contents(platform::Place::kCurrentDirectory, "MOV.REI"), HeaderRecord(0));
 }
@@ -243,7 +243,7 @@ TEST(PeldranoImport, ADiskFailureWhileAppendingEndsTheCommandWithNothingCounted)
       .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },
       .today = {28, 1, 1996}};
   const char* arguments[] = {"peldrano", "--importar", "nomina.csv"};
-  EXPECT_EQ(core::RunFileCommand(arguments, ReentryProfile(), host), 1);
+  EXPECT_EQ(core::RunFileCommand(arguments, Program().profile, host), 1);
   EXPECT_EQ(host.err, "MOV.REI: la importacion se detuvo: VERIFIQUE UNIDAD DE DISCO\n");
   EXPECT_EQ(host.out, "");
   const std::string work = files.Contents(platform::Place::kCurrentDirectory, "MOV.REI");

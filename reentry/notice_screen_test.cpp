@@ -4,7 +4,7 @@
 
 #include "core/capture_menu.h"
 #include "core/test_session.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -13,7 +13,7 @@ using core::kRecordLength;
 using core::test::HeaderBytes;
 using core::test::Keys;
 using core::test::KeyScript;
-using core::test::Padded;
+using core::test::Pad;
 using core::test::Shown;
 using core::test::TestSession;
 
@@ -25,8 +25,8 @@ const std::string kHeaderFields = "12345678903EMPRESA PE&A SA";
 // own fields from offset 92 (salary, the zeros, the three codes, the date, UMF).
 std::string Notice(std::string_view ssn11, std::string_view paternal, std::string_view maternal, std::string_view given,
                    std::string_view fields92, std::string_view workerKey, std::string_view populationKey) {
-  return std::string(ssn11) + Padded(paternal, 27) + Padded(maternal, 27) + Padded(given, 27) + std::string(fields92) +
-         std::string(9, ' ') + Padded(workerKey, 10) + " " + Padded(populationKey, 18) + " ";
+  return std::string(ssn11) + Pad(paternal, 27) + Pad(maternal, 27) + Pad(given, 27) + std::string(fields92) +
+         std::string(9, ' ') + Pad(workerKey, 10) + " " + Pad(populationKey, 18) + " ";
 }
 
 // 1234567890 (check digit 3): a wrong check digit first, no population key, an
@@ -51,7 +51,7 @@ bool Menu(TestSession& t) {
 }
 
 TEST(ReentryCapture, NewCaptureStoresEachNoticeAsItsRecordLaysItOut) {
-  TestSession t(ReentryProfile(), kNewHeader + Keys("N") + kFirstNotice + Keys("S") + kSecondNotice + Keys("S") +
+  TestSession t(Program().profile, kNewHeader + Keys("N") + kFirstNotice + Keys("S") + kSecondNotice + Keys("S") +
                                       Keys("0\r") + Keys("19\r"));
   t.OpenWorkFile();
   ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
@@ -63,7 +63,7 @@ TEST(ReentryCapture, NewCaptureStoresEachNoticeAsItsRecordLaysItOut) {
 }
 
 TEST(ReentryCapture, ScreenShowsTheLabelsFramesAndStatusLines) {
-  TestSession t(ReentryProfile(), kNewHeader + Keys("N") + Keys("1234567890\r"));
+  TestSession t(Program().profile, kNewHeader + Keys("N") + Keys("1234567890\r"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   const std::string rows[] = {
@@ -81,23 +81,23 @@ TEST(ReentryCapture, ScreenShowsTheLabelsFramesAndStatusLines) {
       "                                  UMF",
       "                  FECHA DE MOVIMIENTO",
   };
-  for (int row = 4; row <= 16; ++row) EXPECT_EQ(t.Row(row), Padded(rows[row - 4], 80)) << "row " << row;
+  for (int row = 4; row <= 16; ++row) EXPECT_EQ(t.Row(row), Pad(rows[row - 4], 80)) << "row " << row;
   EXPECT_EQ(t.At(18, 18, 31), " Capture el Digito Verificador ");
   EXPECT_EQ(t.At(22, 23, 10), "1234567890");
-  EXPECT_EQ(t.At(23, 12, 30), Padded("EMPRESA PE&A SA", 30));
+  EXPECT_EQ(t.At(23, 12, 30), Pad("EMPRESA PE&A SA", 30));
   EXPECT_EQ(t.At(23, 74, 5), "    1");
 }
 
 TEST(ReentryCapture, FieldsRefuseWrongValuesWithTheirMessages) {
   {
-    TestSession t(ReentryProfile(), kNewHeader + Keys("N") + Keys("1234567890\r4\r"));
+    TestSession t(Program().profile, kNewHeader + Keys("N") + Keys("1234567890\r4\r"));
     t.OpenWorkFile();
     EXPECT_FALSE(Menu(t));
     EXPECT_EQ(t.At(19, 6, 70), "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
     EXPECT_EQ(t.vm.screen.Attr(19, 6), platform::kHighlightAttribute);
   }
   {
-    TestSession t(ReentryProfile(),
+    TestSession t(Program().profile,
                   kNewHeader + Keys("N") + Keys(Shown("1234567890\r3\r\rpeña\r\rjuan\r\r1\r1\r0\r7\r")));
     t.OpenWorkFile();
     EXPECT_FALSE(Menu(t));
@@ -111,18 +111,18 @@ TEST(ReentryCapture, FieldsRefuseWrongValuesWithTheirMessages) {
 TEST(ReentryCapture, MovementDateTakesTheCommonDateOnEnter) {
   const KeyScript common = Keys("12\rS\r") + Keys("S") + Keys("S20011996\rS\r");
   {  // a date typed over the common one is the notice's own
-    TestSession t(ReentryProfile(), common + kFirstNotice + Keys("S") + Keys("0\r19\r"));
+    TestSession t(Program().profile, common + kFirstNotice + Keys("S") + Keys("0\r19\r"));
     t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 0));
     ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
     EXPECT_EQ(t.WorkFileBytes().substr(kRecordLength), kFirstRecord);
   }
   {  // the labels show the common date, and Enter alone takes it
-    TestSession t(ReentryProfile(), common + Keys("2468013579\r"));
+    TestSession t(Program().profile, common + Keys("2468013579\r"));
     t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 0));
     EXPECT_FALSE(Menu(t));
     EXPECT_EQ(t.At(16, 43, 13), ":[ 20011996 ]");
   }
-  TestSession t(ReentryProfile(),
+  TestSession t(Program().profile,
                 common + Keys("2468013579\r5\r\rruiz\r\rana\r\r1\r1\r0\r0\r1\r") + Keys("\r") + Keys("S0\r19\r"));
   t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 0));
   ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
@@ -133,11 +133,11 @@ TEST(ReentryCapture, MovementDateTakesTheCommonDateOnEnter) {
 }
 
 TEST(ReentryCapture, EnterWithoutACommonDateIsAskedAgainSilently) {
-  TestSession t(ReentryProfile(),
+  TestSession t(Program().profile,
                 kNewHeader + Keys("N") + Keys("2468013579\r5\r\rruiz\r\rana\r\r1\r1\r0\r0\r1\r") + Keys("\r"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
-  EXPECT_EQ(t.Row(19), Padded("", 80));
+  EXPECT_EQ(t.Row(19), Pad("", 80));
   // Still the date's hint: the confirmation would have taken row 18.
   EXPECT_EQ(t.At(18, 7, 70), Shown(" Fecha de Reingreso del asegurado  en la forma (DDMMAAAA) Dia Mes Año "));
   EXPECT_EQ(t.vm.screen.Attr(18, 7), platform::kHighlightAttribute);
@@ -169,7 +169,7 @@ TEST(ReentryCapture, CorrectionRetypesTheChosenField) {
       {Keys("N99\r"), kFirstRecord},
   };
   for (const auto& c : cases) {
-    TestSession t(ReentryProfile(), kNewHeader + Keys("N") + kFirstNotice + c.correction + Keys("0\r19\r"));
+    TestSession t(Program().profile, kNewHeader + Keys("N") + kFirstNotice + c.correction + Keys("0\r19\r"));
     t.OpenWorkFile();
     ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
     EXPECT_EQ(t.WorkFileBytes().substr(kRecordLength), c.stored) << c.stored;
@@ -177,7 +177,7 @@ TEST(ReentryCapture, CorrectionRetypesTheChosenField) {
 }
 
 TEST(ReentryCapture, DataNumbersStandBesideTheirRows) {
-  TestSession t(ReentryProfile(), kNewHeader + Keys("N") + kFirstNotice + Keys("N"));
+  TestSession t(Program().profile, kNewHeader + Keys("N") + kFirstNotice + Keys("N"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   EXPECT_EQ(t.At(4, 39, 4), "( 1)");
@@ -190,7 +190,7 @@ TEST(ReentryCapture, DataNumbersStandBesideTheirRows) {
 const std::string kTwoStored = HeaderBytes(kHeaderFields, "12400", 2) + kFirstRecord + kSecondRecord;
 
 TEST(ReentryCorrection, ShowsTheStoredNoticeInItsFrames) {
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
   t.OpenWorkFile(kTwoStored);
   EXPECT_FALSE(Menu(t));
   const char* frames[] = {":[ 1234567890 ]",
@@ -206,13 +206,13 @@ TEST(ReentryCorrection, ShowsTheStoredNoticeInItsFrames) {
                           ":[ 0 ]",
                           ":[ 007 ]",
                           ":[ 15011996 ]"};
-  for (int row = 4; row <= 16; ++row) EXPECT_EQ(t.At(row, 43, 38), Padded(frames[row - 4], 38)) << "row " << row;
+  for (int row = 4; row <= 16; ++row) EXPECT_EQ(t.At(row, 43, 38), Pad(frames[row - 4], 38)) << "row " << row;
   EXPECT_EQ(t.At(23, 42, 29), "NO. DE REGISTROS A CORREGIR :");
   EXPECT_EQ(t.At(23, 74, 5), "    1");
 }
 
 TEST(ReentryCorrection, RewritesOnlyTheCorrectedNotice) {
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("2\rN12\r45\rS") + Keys("9999\r19\r"));
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("2\rN12\r45\rS") + Keys("9999\r19\r"));
   t.OpenWorkFile(kTwoStored);
   ASSERT_TRUE(Menu(t)) << t.vm.screen.Dump();
   EXPECT_EQ(t.WorkFileBytes(), HeaderBytes(kHeaderFields, "12400", 2) + kFirstRecord +
@@ -223,43 +223,43 @@ TEST(ReentryCorrection, RewritesOnlyTheCorrectedNotice) {
 }
 
 TEST(ReentryCorrection, ZeroForTheNumberKeepsTheStoredNotice) {
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("1\rN1\r0\r19\r"));
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("1\rN1\r0\r19\r"));
   t.OpenWorkFile(kTwoStored);
   ASSERT_TRUE(Menu(t));
   EXPECT_EQ(t.WorkFileBytes(), kTwoStored);
 }
 
 TEST(ReentryDeletion, ShowsTheNoticeToBeDeleted) {
-  TestSession t(ReentryProfile(), Keys("14\rS\r") + Keys("2\r"));
+  TestSession t(Program().profile, Keys("14\rS\r") + Keys("2\r"));
   t.OpenWorkFile(kTwoStored);
   EXPECT_FALSE(Menu(t));
-  EXPECT_EQ(t.Row(1), Padded(Padded("     PELDRANO", 26) + "AVISOS DE MOVIMIENTOS DE REINGRESOS", 69) + "28-01-1996 ");
-  EXPECT_EQ(t.Row(6), Padded("           NUMERO DE SEGURIDAD SOCIAL     : (2468013579)", 80));
-  EXPECT_EQ(t.Row(7), Padded("                   DIGITO VERIFICADOR     : (5)", 80));
-  EXPECT_EQ(t.Row(8), Padded("           CLAVE UNICA DEL TRABAJADOR     : (GARC800229HDFRRL09)", 80));
-  EXPECT_EQ(t.Row(9), Padded("        NOMBRE COMPLETO DEL ASEGURADO     : (GARCIA LOPEZ MARIA)", 80));
+  EXPECT_EQ(t.Row(1), Pad(Pad("     PELDRANO", 26) + "AVISOS DE MOVIMIENTOS DE REINGRESOS", 69) + "28-01-1996 ");
+  EXPECT_EQ(t.Row(6), Pad("           NUMERO DE SEGURIDAD SOCIAL     : (2468013579)", 80));
+  EXPECT_EQ(t.Row(7), Pad("                   DIGITO VERIFICADOR     : (5)", 80));
+  EXPECT_EQ(t.Row(8), Pad("           CLAVE UNICA DEL TRABAJADOR     : (GARC800229HDFRRL09)", 80));
+  EXPECT_EQ(t.Row(9), Pad("        NOMBRE COMPLETO DEL ASEGURADO     : (GARCIA LOPEZ MARIA)", 80));
 }
 
 TEST(ReentryDeletion, MarkBlanksTheIdentificationAndTheKeyOnly) {
-  TestSession t(ReentryProfile(), Keys("14\rS\r") + Keys("2\rS\r") + Keys("2\r1\r"));
+  TestSession t(Program().profile, Keys("14\rS\r") + Keys("2\rS\r") + Keys("2\r1\r"));
   t.OpenWorkFile(kTwoStored);
   EXPECT_FALSE(Menu(t));
   std::string deleted = kSecondRecord;
   deleted.replace(0, 11, std::string(11, ' '));
   deleted.replace(138, 18, std::string(18, ' '));
   EXPECT_EQ(t.WorkFileBytes(), HeaderBytes(kHeaderFields, "12400", 2) + kFirstRecord + deleted);
-  EXPECT_EQ(t.Row(9), Padded("        NOMBRE COMPLETO DEL ASEGURADO     : (PE&A  JUAN)", 80));
-  EXPECT_EQ(t.Row(14), Padded("", 80));  // the refusal of 2 was cleared when 1 was shown
+  EXPECT_EQ(t.Row(9), Pad("        NOMBRE COMPLETO DEL ASEGURADO     : (PE&A  JUAN)", 80));
+  EXPECT_EQ(t.Row(14), Pad("", 80));  // the refusal of 2 was cleared when 1 was shown
 }
 
 TEST(ReentryCorrection, RefusesADeletedNotice) {
   core::Record first;
   first.bytes = kFirstRecord;
-  ReentryMarkDeleted(first);
-  TestSession t(ReentryProfile(), Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
+  Program().profile.MarkDeleted(first);
+  TestSession t(Program().profile, Keys("13\rS\r") + Keys("SN") + Keys("1\r"));
   t.OpenWorkFile(HeaderBytes(kHeaderFields, "12400", 2) + first.bytes + kSecondRecord);
   EXPECT_FALSE(Menu(t));
-  EXPECT_EQ(t.Row(14), Padded("                   EL REGISTRO NO. 1  YA FUE DADO DE BAJA", 80));
+  EXPECT_EQ(t.Row(14), Pad("                   EL REGISTRO NO. 1  YA FUE DADO DE BAJA", 80));
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -185,12 +185,12 @@ const char* const kStageNames[] = {"start-up",         "new capture",  "deletion
                                    "diskette written", "diskette out", "listed",   "listing done"};
 
 
-using PeldranoDay = core::test::DayTest<ReentryProfile, DayKeys>;
+using PeldranoDay = core::test::DayTest<Program, DayKeys>;
 
 TEST_F(PeldranoDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
   ASSERT_TRUE(core::test::EndedAtTheLauncher(*day_, kStages));
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
-    EXPECT_TRUE(core::test::AtMainMenu(After(stage), ReentryProfile())) << kStageNames[stage];
+    EXPECT_TRUE(core::test::AtMainMenu(After(stage), Program().profile)) << kStageNames[stage];
   EXPECT_EQ(day_->atEnd.rows, std::vector<std::string>(platform::kRows, Spaces(80))) << "the screen is cleared";
 }
 

@@ -10,14 +10,14 @@ namespace reentry {
 
 namespace field {
 using namespace core::worker_notice;
-inline constexpr int kUmf = kProgramPart, kUmfLength = 3;
-inline constexpr int kReserved = 118, kReservedLength = 9;
-static_assert(kUmf + kUmfLength == kReserved && kReserved + kReservedLength == kWorkerKey);
+inline constexpr core::RecordSpan kUmf{kProgramPart, 3};
+inline constexpr core::RecordSpan kReserved{118, 9};
+static_assert(kUmf.End() == kReserved.offset && kReserved.End() == kWorkerKey.offset);
 }  // namespace field
 
 // The first 118 bytes stand at positions 12 to 129 as they are stored.
 inline constexpr core::LinePiece kNoticeLine[] = {
-    {12, {0, field::kReserved}},
+    {12, {0, field::kReserved.offset}},
     {132, {}, "08"},
     field::kWorkerKeyPiece,
     field::kPopulationKeyPiece,
@@ -26,21 +26,17 @@ inline constexpr core::LinePiece kNoticeLine[] = {
 // The reserved bytes are left out: the line builder supplies their places itself.
 inline constexpr core::RecordSpan kRebuildFields[] = {
     {0, core::notice::kProgramFields},
-    {field::kSalary, field::kSalaryLength},
-    {field::kZeros, field::kZerosLength},
-    {field::kWorkerType, field::kWorkerTypeLength},
-    {field::kSalaryType, field::kSalaryTypeLength},
-    {field::kReducedWeek, field::kReducedWeekLength},
-    {field::kMovementDate, field::kMovementDateLength},
-    {field::kUmf, field::kUmfLength},
-    {field::kWorkerKey, field::kWorkerKeyLength},
-    {field::kPopulationKey, field::kPopulationKeyLength},
+    field::kSalary,
+    field::kZeros,
+    field::kWorkerType,
+    field::kSalaryType,
+    field::kReducedWeek,
+    field::kMovementDate,
+    field::kUmf,
+    field::kWorkerKey,
+    field::kPopulationKey,
 };
 inline constexpr auto kRebuildRuns = core::Joined(kRebuildFields);
 inline constexpr auto kRebuildCopy = kRebuildRuns.Runs();
-
-inline constexpr auto ReentryDisketteLine = core::NoticeLineOf<kNoticeLine>;
-inline constexpr auto ReentryRebuildCopy = core::CopySpansOf<kRebuildCopy>;
-inline constexpr auto ReentryMarkDeleted = core::BlankSpansOf<core::worker_notice::kDeletionMark>;
 
 }  // namespace reentry

@@ -6,7 +6,7 @@
 #include "core/test_employer.h"
 #include "platform/virtual/virtual_machine.h"
 #include "reentry/notice_screen.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -24,20 +24,20 @@ core::Record Notice(std::string_view workerKey, std::string_view populationKey) 
   r.Set(11, 27, "GARCIA");
   r.Set(38, 27, "LOPEZ");
   r.Set(65, 27, "JUAN");
-  r.Set(field::kSalary, 6, "012345");
-  r.Set(field::kZeros, 6, "000000");
-  r.Set(field::kWorkerType, 1, "1");
-  r.Set(field::kSalaryType, 1, "2");
-  r.Set(field::kReducedWeek, 1, "6");
-  r.Set(field::kMovementDate, 8, "15011996");
-  r.Set(field::kUmf, 3, "007");
-  r.Set(field::kWorkerKey, 10, workerKey);
-  r.Set(field::kPopulationKey, 18, populationKey);
+  r.Set(field::kSalary, "012345");
+  r.Set(field::kZeros, "000000");
+  r.Set(field::kWorkerType, "1");
+  r.Set(field::kSalaryType, "2");
+  r.Set(field::kReducedWeek, "6");
+  r.Set(field::kMovementDate, "15011996");
+  r.Set(field::kUmf, "007");
+  r.Set(field::kWorkerKey, workerKey);
+  r.Set(field::kPopulationKey, populationKey);
   return r;
 }
 
 TEST(ReentryDisketteLine, PlacesEveryFieldAndReplacesTheReservedBytes) {
-  std::string line = ReentryDisketteLine(Employer(), Notice("K-1", "GALJ800101HDFRPN09"));
+  std::string line = Program().profile.DisketteLine(Employer(), Notice("K-1", "GALJ800101HDFRPN09"));
   EXPECT_EQ(line,
             "A123456789" "5" "1234567890" "3"
             "GARCIA                     " "LOPEZ                      " "JUAN                       "
@@ -47,7 +47,7 @@ TEST(ReentryDisketteLine, PlacesEveryFieldAndReplacesTheReservedBytes) {
 }
 
 TEST(ReentryDisketteLine, EmptyKeysAreSpacesAndTheLineStillEndsInNine) {
-  std::string line = ReentryDisketteLine(Employer(), Notice("", ""));
+  std::string line = Program().profile.DisketteLine(Employer(), Notice("", ""));
   ASSERT_EQ(line.size(), 168u);
   EXPECT_EQ(line.substr(138, 10), "          ");  // positions 139-148
   EXPECT_EQ(line.substr(148, 1), " ");           // position 149
@@ -60,7 +60,7 @@ TEST(ReentryDisketteLine, HeaderFieldsOfTheWrongWidthKeepTheLayout) {
   core::EmployerHeader h = Employer();
   h.registration = "A12";
   h.guideSecond = "40";
-  std::string line = ReentryDisketteLine(h, Notice("K", ""));
+  std::string line = Program().profile.DisketteLine(h, Notice("K", ""));
   ASSERT_EQ(line.size(), 168u);
   EXPECT_EQ(line.substr(0, 12), "A12       51");
   EXPECT_EQ(line.substr(131, 7), "081240 ");
@@ -69,7 +69,7 @@ TEST(ReentryDisketteLine, HeaderFieldsOfTheWrongWidthKeepTheLayout) {
 TEST(ReentryRebuildCopy, CopiesTheFieldsAndLeavesTheReservedBytes) {
   core::Record from = Notice("K-1", "GALJ800101HDFRPN09");
   core::Record to;
-  ReentryRebuildCopy(from, to);
+  Program().profile.RebuildCopy(from, to);
   core::Record expected = from;
   expected.bytes.replace(118, 9, "         ");
   expected.bytes[137] = ' ';
@@ -83,9 +83,9 @@ struct Peldrano {
   explicit Peldrano(platform::KeyScript keys)
       : vm(std::move(keys)),
         con(vm.screen, vm.keyboard),
-        recovery(con, vm.machine, ReentryProfile().termination),
+        recovery(con, vm.machine, Program().profile.termination),
         workFile(vm.files, recovery, "MOV.REI", "REINVO.RAN"),
-        session(vm.machine, con, ReentryProfile(), recovery, workFile) {}
+        session(vm.machine, con, Program().profile, recovery, workFile) {}
   std::string Export(const std::vector<core::Record>& notices) {
     core::EmployerHeader h = Employer();
     h.noticeCount = static_cast<int16_t>(notices.size());
@@ -105,7 +105,7 @@ struct Peldrano {
 
 TEST(Reingres, LiveNoticesThenTheSummaryEachOf168CharactersAndCrLf) {
   core::Record deleted = Notice("K-2", "");
-  ReentryMarkDeleted(deleted);
+  Program().profile.MarkDeleted(deleted);
   deleted.Set(0, 11, "");
   core::Record second = Notice("7", "");
   second.Set(0, 10, "9876543210");

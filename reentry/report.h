@@ -1,27 +1,31 @@
 // The listing of REINGRES as data for the core's listing routines: the page
 // header's texts, where each column of the notice line stands on the detail
-// line, and the words before the total; bound to the profile's hooks below.
+// line, and the words before the total, which the profile holds.
 #pragma once
 
 #include <string_view>
 
 #include "core/listing.h"
+#include "core/worker_notice.h"
 
 namespace reentry {
 
-// Columns count from the sequence number's end.
+// Columns count from the sequence number's end; the UMF and the worker key
+// are PELDRANO's own.
+namespace column = core::worker_notice;
 inline constexpr core::ListingColumn kCopied[] = {
-    {2, 12, 21},      // social security number
-    {14, 22, 22},     // its check digit
-    {17, 150, 167},   // population key
-    {106, 116, 116},  // worker type
-    {112, 117, 117},  // salary type
-    {120, 118, 118},  // reduced week
-    {125, 119, 126},  // movement date
+    column::kSocialSecurityColumn,
+    column::kCheckDigitColumn,
+    column::kPopulationKeyColumn,
+    column::kWorkerTypeColumn,
+    column::kSalaryTypeColumn,
+    column::kReducedWeekColumn,
+    column::kMovementDateColumn,
     {134, 127, 129},  // UMF
     {139, 139, 148},  // worker key
 };
-inline constexpr core::DetailLayout kDetail{.width = 149, .copied = kCopied, .fullNameAt = 37, .salaryAt = 89};
+inline constexpr core::DetailLayout kDetail{
+    .width = 149, .copied = kCopied, .fullNameAt = column::kFullNameAt, .salaryAt = column::kSalaryAt};
 
 inline constexpr core::PageHeaderLayout kPageHeader{
     .title = "PELDRANO                          COMUNICACION DE MOVIMIENTOS DE"
@@ -42,9 +46,5 @@ inline constexpr core::PageHeaderLayout kPageHeader{
 };
 
 inline constexpr std::string_view kTotalWords = "   NUMERO TOTAL DE REGISTROS ===> ";
-
-inline constexpr auto ReentryPageHeader = core::PageHeaderOf<kPageHeader>;
-inline constexpr auto ReentryDetailLine = core::DetailLineOf<kDetail>;
-inline constexpr auto ReentryTotalLine = core::TotalLineOf<kTotalWords>;
 
 }  // namespace reentry

@@ -6,7 +6,7 @@
 #include "core/printing.h"
 #include "core/test_employer.h"
 #include "platform/virtual/virtual_machine.h"
-#include "reentry/profile.h"
+#include "reentry/program.h"
 
 namespace reentry {
 namespace {
@@ -32,7 +32,7 @@ constexpr std::string_view kLine =
     "K,\"1\"     " " " "GALJ800101HDFRPN09" "9";
 
 TEST(ReentryPageHeader, NineLinesWithTheEmployerAndThePage) {
-  std::vector<std::string> lines = ReentryPageHeader(Inputs(1));
+  std::vector<std::string> lines = Program().profile.PageHeader(Inputs(1));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0],
             "PELDRANO                          COMUNICACION DE MOVIMIENTOS DE REINGRESO  EN  "
@@ -53,20 +53,20 @@ TEST(ReentryPageHeader, NineLinesWithTheEmployerAndThePage) {
 TEST(ReentryPageHeader, NameIsCutToThirtyAndPagesRightAlignInThree) {
   core::ReportInputs in = Inputs(123);
   in.employerName = "COMPANIA INDUSTRIAL DEL NORTE DE MEXICO";
-  std::vector<std::string> lines = ReentryPageHeader(in);
+  std::vector<std::string> lines = Program().profile.PageHeader(in);
   EXPECT_EQ(lines[2], "NOMBRE DE LA EMPRESA : COMPANIA INDUSTRIAL DEL NORTE ");
   EXPECT_EQ(lines[3].substr(114), "HOJA No: 123");
-  EXPECT_EQ(ReentryPageHeader(Inputs(1000))[3].substr(114), "HOJA No: %1000");
+  EXPECT_EQ(Program().profile.PageHeader(Inputs(1000))[3].substr(114), "HOJA No: %1000");
 }
 
 TEST(ReentryDetailLine, StandsUnderTheDashesOfTheHeader) {
-  std::string detail = ReentryDetailLine(51, kLine);
+  std::string detail = Program().profile.DetailLine(51, kLine);
   EXPECT_EQ(detail,
             "  51  1234567890  3  GALJ800101HDFRPN09  GARCIA  JUAN CARLOS                               "
             "   $ 0123.45       1     2       6    15011996 007  K,\"1\"     ");
   ASSERT_EQ(detail.size(), 153u);
   // Every non-blank column of the detail sits under a dash of header line 9.
-  std::string dashes = ReentryPageHeader(Inputs(1))[8];
+  std::string dashes = Program().profile.PageHeader(Inputs(1))[8];
   for (size_t i = 0; i < detail.size(); ++i) {
     if (detail[i] == ' ' || detail[i] == '$' || detail[i] == '.') continue;
     EXPECT_EQ(dashes[i], '-') << "column " << i + 1;
@@ -76,9 +76,9 @@ TEST(ReentryDetailLine, StandsUnderTheDashesOfTheHeader) {
 TEST(ReentryDetailLine, ZeroSalaryPrintsBlankAndShortLinesDoNotShift) {
   std::string line(kLine);
   line.replace(103, 6, "000000");
-  EXPECT_EQ(ReentryDetailLine(1, line).substr(93, 13), std::string(13, ' '));
+  EXPECT_EQ(Program().profile.DetailLine(1, line).substr(93, 13), std::string(13, ' '));
   // A line cut short by a damaged file prints what it holds, blanks for the rest.
-  std::string detail = ReentryDetailLine(10000, "A123456789" "5" "987");
+  std::string detail = Program().profile.DetailLine(10000, "A123456789" "5" "987");
   EXPECT_EQ(detail.substr(0, 21), "%10000  987          ");
   EXPECT_EQ(detail.size(), 155u);
 }
@@ -103,7 +103,7 @@ TEST(ReentryDetailLine, JoinsTheNamesWithoutTheirTrailingSpacesInFiftyColumns) {
   for (const auto& c : cases) {
     std::string line(kLine);
     line.replace(22, 81, core::Fixed(c.paternal, 27) + core::Fixed(c.maternal, 27) + core::Fixed(c.given, 27));
-    std::string detail = ReentryDetailLine(1, line);
+    std::string detail = Program().profile.DetailLine(1, line);
     EXPECT_EQ(detail.substr(41, 50), c.name) << c.paternal << "/" << c.maternal << "/" << c.given;
     EXPECT_EQ(detail.substr(91, 15), "   $ 0123.45   ");  // what follows stays in place
   }
@@ -111,15 +111,15 @@ TEST(ReentryDetailLine, JoinsTheNamesWithoutTheirTrailingSpacesInFiftyColumns) {
 
 TEST(ReentryDetailLine, ALineCutInTheSalaryPrintsTheDigitsItHolds) {
   std::string_view line = kLine.substr(0, 105);  // salary digits "01" only
-  EXPECT_EQ(ReentryDetailLine(3, line),
+  EXPECT_EQ(Program().profile.DetailLine(3, line),
             "   3  1234567890  3                      GARCIA  JUAN CARLOS                                  $ 01  ." +
                 std::string(52, ' '));
-  EXPECT_EQ(ReentryDetailLine(3, kLine.substr(0, 103)).substr(93, 13), std::string(13, ' '));
+  EXPECT_EQ(Program().profile.DetailLine(3, kLine.substr(0, 103)).substr(93, 13), std::string(13, ' '));
 }
 
 TEST(ReentryTotalLine, PrintsTheSixCharactersOfTheCount) {
-  EXPECT_EQ(ReentryTotalLine("000012"), "   NUMERO TOTAL DE REGISTROS ===> 000012");
-  EXPECT_EQ(ReentryTotalLine("12"), "   NUMERO TOTAL DE REGISTROS ===> 12    ");
+  EXPECT_EQ(Program().profile.TotalLine("000012"), "   NUMERO TOTAL DE REGISTROS ===> 000012");
+  EXPECT_EQ(Program().profile.TotalLine("12"), "   NUMERO TOTAL DE REGISTROS ===> 12    ");
 }
 
 
@@ -128,9 +128,9 @@ struct PeldranoListing {
   explicit PeldranoListing(platform::KeyScript keys)
       : vm(std::move(keys)),
         con(vm.screen, vm.keyboard),
-        recovery(con, vm.machine, ReentryProfile().termination),
+        recovery(con, vm.machine, Program().profile.termination),
         workFile(vm.files, recovery, "MOV.REI", "REINVO.RAN"),
-        session(vm.machine, con, ReentryProfile(), recovery, workFile) {
+        session(vm.machine, con, Program().profile, recovery, workFile) {
     // A later capture for another employer: its name and check digit are printed.
     core::EmployerHeader other;
     other.registration = "Z999999999";

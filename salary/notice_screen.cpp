@@ -6,6 +6,7 @@ namespace salary {
 namespace {
 
 namespace type = core::notice_fields;
+using core::CellForm;
 using core::StoredShown;
 
 // Frames and hints in CP437: "\xB0" is the placeholder.
@@ -19,40 +20,54 @@ constexpr std::string_view kPopulationKeyHint = "ANOTAR : Si no Conoce la Clave 
 // row 20 until the digit is right.
 constexpr core::NoticeField kFields[] = {
     {.dataNumber = 1, .labelColumn = 12, .label = "NUMERO DE SEGURIDAD SOCIAL",
-     .stored = {field::kSocialSecurity, field::kSocialSecurityLength}, .type = type::SocialSecurityNumber,
+     .stored = field::kSocialSecurity,
+     .file = {"nss", fields::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
+     .type = type::SocialSecurityNumber,
      .place = {.row = 4}, .alsoAsks = 2, .clearsMessageRowsAfter = true},
     {.dataNumber = 2, .labelColumn = 20, .label = "DIGITO VERIFICADOR",
-     .stored = {field::kCheckDigit, field::kCheckDigitLength}, .type = type::CheckDigit,
+     .stored = field::kCheckDigit, .file = {"digito", fields::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true},
+     .type = type::CheckDigit,
      .place = {.row = 5, .errorRow = 20}, .clearsMessageRowsAfter = true},
     {.dataNumber = 3, .labelColumn = 3, .label = "CLAVE UNICA DE REGISTRO POBLACIONAL",
-     .stored = {field::kPopulationKey, field::kPopulationKeyLength}, .type = type::PopulationKey,
+     .stored = field::kPopulationKey,
+     .file = {"clave_poblacional", fields::PopulationKeyRule, CellForm::kAsTyped, true},
+     .type = fields::PopulationKeyField,
      .place = {.row = 6, .hint = kPopulationKeyHint}},
     {.dataNumber = 4, .labelColumn = 22, .label = "APELLIDO PATERNO",
-     .stored = {field::kPaternal, field::kPaternalLength}, .type = type::PaternalSurname, .place = {.row = 7},
+     .stored = field::kPaternal, .file = {"paterno", fields::RequiredNameRule},
+     .type = fields::PaternalSurnameField, .place = {.row = 7},
      .clearsMessageRowsAfter = true},
     {.dataNumber = 5, .labelColumn = 22, .label = "APELLIDO MATERNO",
-     .stored = {field::kMaternal, field::kMaternalLength}, .type = type::MaternalSurname, .place = {.row = 8},
+     .stored = field::kMaternal, .file = {"materno", fields::OptionalNameRule, CellForm::kAsTyped, true},
+     .type = fields::MaternalSurnameField, .place = {.row = 8},
      .clearsMessageRowsAfter = true},
     {.dataNumber = 6, .labelColumn = 18, .label = "NOMBRE DEL ASEGURADO",
-     .stored = {field::kGiven, field::kGivenLength}, .type = type::GivenName, .place = {.row = 9},
+     .stored = field::kGiven, .file = {"nombre", fields::RequiredNameRule},
+     .type = fields::GivenNameField, .place = {.row = 9},
      .clearsMessageRowsAfter = true},
     {.dataNumber = 7, .labelColumn = 18, .label = "CLAVE DEL TRABAJADOR",
-     .stored = {field::kWorkerKey, field::kWorkerKeyLength}, .type = type::WorkerKey,
+     .stored = field::kWorkerKey, .file = {"clave_trabajador", fields::WorkerKeyRule, CellForm::kAsTyped, true},
+     .type = fields::WorkerKeyField,
      .place = {.row = 10, .frame = kWorkerKeyFrame}, .clearsMessageRowsAfter = true},
     {.dataNumber = 8, .labelColumn = 12, .label = "SALARIO BASE DE COTIZACION",
-     .stored = {field::kSalary, field::kSalaryLength}, .type = type::DailySalary, .place = {.row = 11},
+     .stored = field::kSalary, .file = {"salario", fields::DailySalaryRule, CellForm::kPesos},
+     .type = fields::DailySalaryField, .place = {.row = 11},
      .shown = StoredShown::kSalaryWithPointOrZero},
     {.dataNumber = 9, .labelColumn = 20, .label = "TIPO DE TRABAJADOR",
-     .stored = {field::kWorkerType, field::kWorkerTypeLength}, .type = type::WorkerType, .place = {.row = 12},
+     .stored = field::kWorkerType, .file = {"tipo_trabajador", fields::WorkerTypeRule},
+     .type = fields::WorkerTypeField, .place = {.row = 12},
      .clearsMessageRowsAfter = true},
     {.dataNumber = 10, .labelColumn = 23, .label = "TIPO DE SALARIO",
-     .stored = {field::kSalaryType, field::kSalaryTypeLength}, .type = type::SalaryType, .place = {.row = 13},
+     .stored = field::kSalaryType, .file = {"tipo_salario", fields::SalaryTypeRule},
+     .type = fields::SalaryTypeField, .place = {.row = 13},
      .clearsMessageRowsAfter = true},
     {.dataNumber = 11, .labelColumn = 26, .label = "TIPO DE PAGO",
-     .stored = {field::kReducedWeek, field::kReducedWeekLength}, .type = type::ReducedWeek, .place = {.row = 14},
+     .stored = field::kReducedWeek, .file = {"tipo_pago", fields::ReducedWeekRule},
+     .type = fields::ReducedWeekField, .place = {.row = 14},
      .clearsMessageRowsAfter = true},
     {.dataNumber = 12, .labelColumn = 19, .label = "FECHA DE MOVIMIENTO",
-     .stored = {field::kMovementDate, field::kMovementDateLength}, .type = type::MovementDate,
+     .stored = field::kMovementDate, .file = {"fecha", fields::MovementDateRule, CellForm::kDate},
+     .type = type::MovementDate,
      .place = {.row = 15, .frame = kDateFrame}, .clearsMessageRowsAfter = true},
 };
 
@@ -68,47 +83,11 @@ constexpr core::DeletionLine kDeletionLines[] = {
     {.row = 9, .labelColumn = 9, .label = "NOMBRE COMPLETO DEL ASEGURADO"},
 };
 
-
-namespace rule = fields;
-using core::CellForm;
-
-// The columns of an imported table, in the order a row is read: the number
-// before its check digit.
-constexpr core::NoticeColumn kColumns[] = {
-    {.name = "nss", .field = "NUMERO DE SEGURIDAD SOCIAL",
-     .stored = {field::kSocialSecurity, field::kSocialSecurityLength}, .rule = rule::SocialSecurityNumberRule,
-     .form = CellForm::kNumberMaybeWithDigit},
-    {.name = "digito", .field = "DIGITO VERIFICADOR", .stored = {field::kCheckDigit, field::kCheckDigitLength},
-     .rule = rule::SocialSecurityCheckDigitRule, .mayBeLeftOut = true},
-    {.name = "clave_poblacional", .field = "CLAVE UNICA DE REGISTRO POBLACIONAL",
-     .stored = {field::kPopulationKey, field::kPopulationKeyLength}, .rule = rule::PopulationKeyRule,
-     .mayBeLeftOut = true},
-    {.name = "paterno", .field = "APELLIDO PATERNO", .stored = {field::kPaternal, field::kPaternalLength},
-     .rule = rule::RequiredNameRule},
-    {.name = "materno", .field = "APELLIDO MATERNO", .stored = {field::kMaternal, field::kMaternalLength},
-     .rule = rule::OptionalNameRule, .mayBeLeftOut = true},
-    {.name = "nombre", .field = "NOMBRE DEL ASEGURADO", .stored = {field::kGiven, field::kGivenLength},
-     .rule = rule::RequiredNameRule},
-    {.name = "clave_trabajador", .field = "CLAVE DEL TRABAJADOR",
-     .stored = {field::kWorkerKey, field::kWorkerKeyLength}, .rule = rule::WorkerKeyRule, .mayBeLeftOut = true},
-    {.name = "salario", .field = "SALARIO BASE DE COTIZACION", .stored = {field::kSalary, field::kSalaryLength},
-     .rule = rule::DailySalaryRule, .form = CellForm::kPesos},
-    {.name = "tipo_trabajador", .field = "TIPO DE TRABAJADOR", .stored = {field::kWorkerType, field::kWorkerTypeLength},
-     .rule = rule::WorkerTypeRule},
-    {.name = "tipo_salario", .field = "TIPO DE SALARIO", .stored = {field::kSalaryType, field::kSalaryTypeLength},
-     .rule = rule::SalaryTypeRule},
-    {.name = "tipo_pago", .field = "TIPO DE PAGO", .stored = {field::kReducedWeek, field::kReducedWeekLength},
-     .rule = rule::ReducedWeekRule},
-    {.name = "fecha", .field = "FECHA DE MOVIMIENTO", .stored = {field::kMovementDate, field::kMovementDateLength},
-     .rule = rule::MovementDateRule, .form = CellForm::kDate},
-};
-
 }  // namespace
 
 const core::NoticeScreen kNoticeScreen{.fields = kFields,
                                        .commonDateRow = 15,
                                        .deletionLines = kDeletionLines,
-                                       .constants = core::worker_notice::kConstants,
-                                       .columns = kColumns};
+                                       .constants = core::worker_notice::kConstants};
 
 }  // namespace salary

@@ -10,7 +10,7 @@
 #include "core/capture_menu.h"
 #include "core/test_session.h"
 #include "platform/machine.h"
-#include "salary/profile.h"
+#include "salary/program.h"
 
 namespace salary {
 namespace {
@@ -32,9 +32,9 @@ const KeyScript kNotice = kIdentification + kRest;
 std::string Record(std::string_view ssn11, std::string_view paternal, std::string_view maternal,
                    std::string_view given, std::string_view salary, std::string_view codes3, std::string_view date,
                    std::string_view workerKey, std::string_view populationKey) {
-  return std::string(ssn11) + Padded(paternal, 27) + Padded(maternal, 27) + Padded(given, 27) + std::string(salary) +
-         "000000" + std::string(codes3) + std::string(date) + std::string(12, ' ') + Padded(workerKey, 10) + " " +
-         Padded(populationKey, 18) + " ";
+  return std::string(ssn11) + Pad(paternal, 27) + Pad(maternal, 27) + Pad(given, 27) + std::string(salary) +
+         "000000" + std::string(codes3) + std::string(date) + std::string(12, ' ') + Pad(workerKey, 10) + " " +
+         Pad(populationKey, 18) + " ";
 }
 const std::string kOrtiz = Record("24680135795", "ORTIZ", "", "LUIS", "008500", "210", "20011996", "", "");
 const std::string kRuiz = Record("12345678903", "RUIZ", "SOTO", "ANA", "123450", "326", "15011996", "X-9",
@@ -161,9 +161,9 @@ std::vector<ScreenCase> ScreenCases() {
         {4, 43, ":[ 2468013579 ]"},
         {5, 43, ":[ 5 ]"},
         {6, 43, ":[ " + std::string(18, ' ') + " ]"},
-        {7, 43, ":[ " + Padded("ORTIZ", 27) + " ]"},
+        {7, 43, ":[ " + Pad("ORTIZ", 27) + " ]"},
         {8, 43, ":[ " + std::string(27, ' ') + " ]"},
-        {9, 43, ":[ " + Padded("LUIS", 27) + " ]"},
+        {9, 43, ":[ " + Pad("LUIS", 27) + " ]"},
         {10, 43, ":[ " + std::string(10, ' ') + " ]"},
         {11, 43, ":[ 0085.00 ]"},
         {12, 43, ":[ 2 ]"},
@@ -215,20 +215,20 @@ const char* const kLabels = R"(           NUMERO DE SEGURIDAD SOCIAL
                   FECHA DE MOVIMIENTO)";
 
 TEST(TorvelisScreens, LabelTheTwelveFieldsFromRowFour) {
-  TestSession t(SalaryProfile(), kNewHeader + Keys("N"));
+  TestSession t(Program().profile, kNewHeader + Keys("N"));
   t.OpenWorkFile();
   EXPECT_FALSE(Menu(t));
   std::string_view labels = kLabels;
   for (int row = 4; !labels.empty(); ++row) {
     size_t end = std::min(labels.find('\n'), labels.size());
-    EXPECT_EQ(t.At(row, 1, 38), Padded(labels.substr(0, end), 38)) << "row " << row << "\n" << t.vm.screen.Dump();
+    EXPECT_EQ(t.At(row, 1, 38), Pad(labels.substr(0, end), 38)) << "row " << row << "\n" << t.vm.screen.Dump();
     labels.remove_prefix(std::min(end + 1, labels.size()));
   }
 }
 
 TEST(TorvelisScreens, ShowEachTextAtItsPlace) {
   for (const ScreenCase& c : ScreenCases()) {
-    TestSession t(SalaryProfile(), c.keys);
+    TestSession t(Program().profile, c.keys);
     t.OpenWorkFile(c.work);
     EXPECT_FALSE(Menu(t)) << c.behaviour;
     for (const Shows& s : c.shows) {
@@ -246,10 +246,10 @@ TEST(TorvelisScreens, ShowEachTextAtItsPlace) {
 // TORVELIS asks "LA MISMA FECHA" without the beep that comes before most
 // questions: storing the header and asking sound nothing.
 TEST(TorvelisScreens, AskForACommonDateWithoutABeep) {
-  TestSession atConfirmation(SalaryProfile(), Keys("11\rS\r") + Keys(Shown("1234567890\r3\rempresa peña sa\r12400\r")));
+  TestSession atConfirmation(Program().profile, Keys("11\rS\r") + Keys(Shown("1234567890\r3\rempresa peña sa\r12400\r")));
   atConfirmation.OpenWorkFile();
   EXPECT_FALSE(Menu(atConfirmation));
-  TestSession atCommonDate(SalaryProfile(), kNewHeader);
+  TestSession atCommonDate(Program().profile, kNewHeader);
   atCommonDate.OpenWorkFile();
   EXPECT_FALSE(Menu(atCommonDate));
   ASSERT_EQ(atCommonDate.At(14, 15, 27), "LA MISMA FECHA ? [S/N] :[ ]") << atCommonDate.vm.screen.Dump();
@@ -304,7 +304,7 @@ std::vector<StoreCase> StoreCases() {
 
 TEST(TorvelisNotices, StoreWhatTheOperatorConfirmed) {
   for (const StoreCase& c : StoreCases()) {
-    TestSession t(SalaryProfile(), c.keys);
+    TestSession t(Program().profile, c.keys);
     t.OpenWorkFile(c.before);
     ASSERT_TRUE(Menu(t)) << c.behaviour << "\n" << t.vm.screen.Dump();
     EXPECT_EQ(t.WorkFileBytes(), c.after) << c.behaviour;

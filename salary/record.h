@@ -11,8 +11,8 @@ namespace salary {
 
 namespace field {
 using namespace core::worker_notice;
-inline constexpr int kReserved = kProgramPart, kReservedLength = 12;
-static_assert(kReserved + kReservedLength == kWorkerKey);
+inline constexpr core::RecordSpan kReserved{kProgramPart, 12};
+static_assert(kReserved.End() == kWorkerKey.offset);
 }  // namespace field
 
 inline constexpr auto& kDeletionMark = core::worker_notice::kDeletionMark;
@@ -20,7 +20,7 @@ inline constexpr auto& kDeletionMark = core::worker_notice::kDeletionMark;
 // Positions 12 to 126 are the first 115 bytes as stored; the five spaces from
 // 127 on are the line's own.
 inline constexpr core::LinePiece kNoticeLine[] = {
-    {12, {0, field::kReserved}},
+    {12, {0, field::kReserved.offset}},
     {132, {}, "07"},
     field::kWorkerKeyPiece,
     field::kPopulationKeyPiece,
@@ -30,9 +30,9 @@ inline constexpr core::LinePiece kNoticeLine[] = {
 // the salary and its "000000", the three codes and the date (0 to 114, one
 // run), the worker key and the population key; the reserved bytes stay behind.
 inline constexpr core::RecordSpan kRebuildCopy[] = {
-    {0, field::kReserved},
-    {field::kWorkerKey, field::kWorkerKeyLength},
-    {field::kPopulationKey, field::kPopulationKeyLength},
+    {0, field::kReserved.offset},
+    field::kWorkerKey,
+    field::kPopulationKey,
 };
 
 }  // namespace salary

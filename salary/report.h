@@ -6,24 +6,26 @@
 #include <string_view>
 
 #include "core/listing.h"
+#include "core/worker_notice.h"
 
 namespace salary {
 
 // Columns count from the end of the four-column sequence number: a detail
 // column c of the page stands at c - 5.
+namespace column = core::worker_notice;
 inline constexpr core::ListingColumn kDetailColumns[] = {
-    {.at = 2, .first = 12, .last = 21},      // social security number, columns 7-16
-    {.at = 14, .first = 22, .last = 22},     // its check digit, 19
-    {.at = 17, .first = 150, .last = 167},   // population key, 22-39
-    {.at = 106, .first = 116, .last = 116},  // worker type, 111
-    {.at = 112, .first = 117, .last = 117},  // salary type, 117
-    {.at = 120, .first = 118, .last = 118},  // reduced week or day, 125
-    {.at = 125, .first = 119, .last = 126},  // movement date, 130-137
-    {.at = 134, .first = 139, .last = 148},  // worker key, 139-148
+    column::kSocialSecurityColumn,                // columns 7-16
+    column::kCheckDigitColumn,                    // 19
+    column::kPopulationKeyColumn,                 // 22-39
+    column::kWorkerTypeColumn,                    // 111
+    column::kSalaryTypeColumn,                    // 117
+    column::kReducedWeekColumn,                   // 125
+    column::kMovementDateColumn,                  // 130-137
+    {.at = 134, .first = 139, .last = 148},       // worker key, 139-148
 };
 // The full name at columns 42-91, the salary at 94-106.
 inline constexpr core::DetailLayout kDetail{
-    .width = 144, .copied = kDetailColumns, .fullNameAt = 37, .salaryAt = 89};
+    .width = 144, .copied = kDetailColumns, .fullNameAt = column::kFullNameAt, .salaryAt = column::kSalaryAt};
 
 inline constexpr core::PageHeaderLayout kPageHeader{
     .title = "TORVELIS                    COMUNICACION DE MODIFICACIONES DE SALARIOS EN VALDORIQUENTAMASPIROL                   ",

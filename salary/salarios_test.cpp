@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/day_run.h"
 #include "core/diskette_check.h"
+#include "core/test_day_run.h"
 #include "core/program.h"
 #include "fields/check_digits.h"
 #include "platform/virtual/virtual_machine.h"
-#include "salary/expected_listing.h"
-#include "salary/profile.h"
+#include "salary/test_expected_listing.h"
+#include "salary/program.h"
 
 namespace salary {
 namespace {
@@ -109,7 +109,7 @@ Outcome ExportAndList(const std::string& workFile) {
   vm.files.Contents(Place::kCurrentDirectory, "MOV.RAN") = workFile;
   Outcome run;
   try {
-    core::RunCaptureProgram(vm.machine, SalaryProfile());
+    core::RunCaptureProgram(vm.machine, Program().profile);
   } catch (const platform::ProgramEnded& ended) {
     run.how = ended.how == platform::ProgramEnded::How::kStarted ? ended.program : ended.what();
   }
@@ -130,7 +130,7 @@ Listed ListOnly(const std::string& diskette, const std::string& keys = "3\rS") {
   vm.files.Contents(Place::kCurrentDirectory, "MOV.RAN") = Header(0);
   vm.files.Contents(Place::kDriveA, "SALARIOS") = diskette;
   try {
-    core::RunCaptureProgram(vm.machine, SalaryProfile());
+    core::RunCaptureProgram(vm.machine, Program().profile);
   } catch (const platform::ProgramEnded&) {
   }
   return {vm.printer.paper, vm.screen.Text(11, 18, 46)};
@@ -263,12 +263,12 @@ TEST(SalariosFile, TheFileOption2WritesPassesTheChecker) {
   const Notice second{.ssn = "3333333333", .salary = "008500", .workerKey = "Q\"9,"};
   const Notice third{.ssn = "4444444444", .populationKey = "PELJ700101HDFRRN04"};
   Outcome run = ExportAndList(Header(3) + first.Record() + second.Record() + third.Record());
-  core::DisketteCheck check = core::CheckDisketteFile(run.diskette, SalaryProfile(), {28, 1, 1996});
+  core::DisketteCheck check = core::CheckDisketteFile(run.diskette, Program().profile, {28, 1, 1996});
   EXPECT_EQ(check.notices, 3);
   EXPECT_TRUE(check.faults.empty()) << check.faults[0].field << " at line " << check.faults[0].line;
   std::string damaged = run.diskette;
   damaged.replace(126, 2, "08");  // PELDRANO's movement type
-  check = core::CheckDisketteFile(damaged, SalaryProfile(), {28, 1, 1996});
+  check = core::CheckDisketteFile(damaged, Program().profile, {28, 1, 1996});
   ASSERT_FALSE(check.faults.empty());
   EXPECT_EQ(check.faults[0].column, 127);
 }

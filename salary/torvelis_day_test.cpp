@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/day_run.h"
+#include "core/test_day_run.h"
 #include "core/test_import.h"
 #include "platform/cp437.h"
 #include "platform/virtual/virtual_machine.h"
-#include "salary/expected_listing.h"
-#include "salary/profile.h"
+#include "salary/test_expected_listing.h"
+#include "salary/program.h"
 
 namespace salary {
 namespace {
@@ -157,12 +157,12 @@ const char* const kStageNames[] = {"start-up",     "new capture",      "deletion
 const std::string kTitleRow = Row({{6, "TORVELIS"}, {25, "AVISO DE MODIFICACION DE SALARIO"}, {70, "28-01-1996"}});
 
 
-using TorvelisDay = core::test::DayTest<SalaryProfile, DayKeys>;
+using TorvelisDay = core::test::DayTest<Program, DayKeys>;
 
 TEST_F(TorvelisDay, RunsToTheLauncherComingBackToTheMainMenuAfterEveryOption) {
   ASSERT_TRUE(core::test::EndedAtTheLauncher(*day_, kStages));
   for (Stage stage : {kStartUp, kNewCapture, kDeletion, kCorrection, kDisketteRemoved, kListingDone})
-    EXPECT_TRUE(core::test::AtMainMenu(After(stage), SalaryProfile())) << kStageNames[stage];
+    EXPECT_TRUE(core::test::AtMainMenu(After(stage), Program().profile)) << kStageNames[stage];
   EXPECT_EQ(After(kStartUp).rows[0], kTitleRow);
 }
 
@@ -247,11 +247,11 @@ TEST(TorvelisImport, TheDaysNoticesFromATableGiveTheTypedRecords) {
       "4185790123;9;MAPR750612HDFRRS03;Herrera;Nu\xF1" "ez;Rosa Mar\xED" "a;B-12;1234,50;1;0;3;15/01/1996\r\n"
       "24680135795;;;ORTIZ;;LUIS;;85;2;1;0;20011996\r\n"
       "12345678903;;GOLA800229MDFRPN07;L\xD3PEZ;D\xCD" "AZ;ANA;0042;2.5;3;2;6;22011996\r\n";
-  core::test::Imported run = core::test::RunImport(SalaryProfile(), HeaderRecord(0), csv);
+  core::test::Imported run = core::test::RunImport(Program().profile, HeaderRecord(0), csv);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.workFile, HeaderRecord(3) + kHerreraRecord + kOrtizRecord + kLopezRecord);
   // TORVELIS has no UMF: a table that carries one names the columns it takes.
-  core::test::Imported umf = core::test::RunImport(SalaryProfile(), HeaderRecord(0), "nss;umf\r\n1;2\r\n");
+  core::test::Imported umf = core::test::RunImport(Program().profile, HeaderRecord(0), "nss;umf\r\n1;2\r\n");
   EXPECT_EQ(umf.status, 1);
   EXPECT_NE(umf.err.find("columna desconocida 'umf' (se esperan: nss, digito, clave_poblacional, paterno, materno, "
                          "nombre, clave_trabajador, salario, tipo_trabajador, tipo_salario, tipo_pago, fecha)"),

@@ -10,7 +10,7 @@ ensure_packages "${build_packages[@]}"
 say "configuring the build in $top/build"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 say "building the five programs (about a minute the first time, seconds after)"
-ninja -C "$top/build" veltram zizod peldrano torvelis custaven
+ninja -C "$top/build" system_programs
 demo="$top/demo"
 mkdir -p "$demo/A"
 say "starting veltram in $demo (drive A is $demo/A)"

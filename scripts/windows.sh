@@ -40,7 +40,7 @@ case $what in
     # The Linux build's programs and the terminal harness, for the comparison.
     linux_build=${LINUX_BUILD:-$top/build}
     cmake -S "$top" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    ninja -C "$linux_build" wine_run_check veltram peldrano torvelis custaven
+    ninja -C "$linux_build" wine_run_check system_programs
     run_all() {
       ctest --test-dir "$build" --output-on-failure -j "${JOBS:-4}" --timeout 300 &&
         WINDOWS_PROGRAMS="$build/bin" timeout 300 "$linux_build/bin/wine_run_check"

@@ -9,7 +9,7 @@
 
 #include "core/test_program_run.h"
 #include "platform/cp437.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 #include "termination/test_notices.h"
 
 namespace termination {
@@ -27,7 +27,7 @@ using test::Pad;
 using test::Spaces;
 
 ProgramRun Custaven(platform::Date today = {28, 1, 1996}) {
-  return ProgramRun(TerminationProfile(), {{Place::kCurrentDirectory, "BAJA.RAN"}}, today);
+  return ProgramRun(Program().profile, {{Place::kCurrentDirectory, "BAJA.RAN"}}, today);
 }
 
 KeyScript Typed(std::string_view utf8) { return Keys(platform::Cp437(utf8) + "\r"); }

@@ -13,7 +13,7 @@
 #include "core/test_import.h"
 #include "core/test_program_run.h"
 #include "platform/cp437.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 #include "termination/test_notices.h"
 
 namespace termination {
@@ -107,7 +107,7 @@ enum Watched { kWorkFile, kRebuildFile, kDisketteFile };
 class CustavenDay : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    run_ = new core::test::ProgramRun(TerminationProfile(), {{Place::kCurrentDirectory, "BAJA.RAN"},
+    run_ = new core::test::ProgramRun(Program().profile, {{Place::kCurrentDirectory, "BAJA.RAN"},
                                                               {Place::kCurrentDirectory, "BAJANVO.RAN"},
                                                               {Place::kDriveA, "BAJAS02.DAT"}});
     sights_ = new std::vector<Sight>(run_->Run(DayKeys()));
@@ -198,11 +198,11 @@ TEST(CustavenImport, TheDaysNoticesFromATableGiveTheTypedRecords) {
       "2468013579,5,GOMEZ,LARA,ANA,4,,\n"
       "12345678903,,RUIZ,,PEDRO,6,22011996,0042\n";
   core::test::Imported run =
-      core::test::RunImport(TerminationProfile(), HeaderRecord(0), csv, {"--fecha", "26011996"});
+      core::test::RunImport(Program().profile, HeaderRecord(0), csv, {"--fecha", "26011996"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.workFile, HeaderRecord(3) + kMartinez.Record() + kGomez.Record() + kRuiz.Record());
   core::test::Imported cause = core::test::RunImport(
-      TerminationProfile(), HeaderRecord(0),
+      Program().profile, HeaderRecord(0),
       "nss,digito,paterno,nombre,causa,fecha\n4185790123,9,MARTINEZ,JOSE,7,26011996\n");
   EXPECT_EQ(cause.status, 1);
   EXPECT_NE(cause.out.find("columna causa, valor '7': ERROR : Causa de la baja invalida, anote nuevamente."),

@@ -10,7 +10,7 @@
 
 #include "core/diskette_check.h"
 #include "core/test_program_run.h"
-#include "termination/profile.h"
+#include "termination/program.h"
 #include "termination/test_notices.h"
 
 namespace termination {
@@ -33,7 +33,7 @@ using test::TotalLines;
 enum Watched { kWorkFile, kRebuildFile, kDisketteFile };
 
 ProgramRun Custaven() {
-  return ProgramRun(TerminationProfile(), {{Place::kCurrentDirectory, "BAJA.RAN"},
+  return ProgramRun(Program().profile, {{Place::kCurrentDirectory, "BAJA.RAN"},
                                            {Place::kCurrentDirectory, "BAJANVO.RAN"},
                                            {Place::kDriveA, "BAJAS02.DAT"}});
 }
@@ -97,14 +97,14 @@ TEST(CustavenDisketteFile, TheFileOption2WritesPassesTheChecker) {
   const std::vector<Sight> sights = run.Run(kExport);
   ASSERT_EQ(sights.size(), 2u) << run.endText;
   const std::string file = sights[0].files[kDisketteFile].value_or("");
-  core::DisketteCheck check = core::CheckDisketteFile(file, TerminationProfile(), {28, 1, 1996});
+  core::DisketteCheck check = core::CheckDisketteFile(file, Program().profile, {28, 1, 1996});
   EXPECT_EQ(check.notices, 4);
   EXPECT_TRUE(check.faults.empty()) << check.faults[0].field << " at line " << check.faults[0].line;
   // Its own cause and date are checked at their places of the line.
   std::string damaged = file;
   damaged[148] = '7';
   damaged[170 + 118] = '9';
-  check = core::CheckDisketteFile(damaged, TerminationProfile(), {28, 1, 1996});
+  check = core::CheckDisketteFile(damaged, Program().profile, {28, 1, 1996});
   ASSERT_EQ(check.faults.size(), 2u);
   EXPECT_EQ(check.faults[0].field, "CAUSA DE LA BAJA");
   EXPECT_EQ(check.faults[0].column, 149);

@@ -15,6 +15,7 @@ using console::ShowMessage;
 using core::CaptureSession;
 using core::NoticeField;
 namespace type = core::notice_fields;
+using core::CellForm;
 
 void Store(CaptureSession& s, const NoticeField& f, std::string_view value) {
   s.notice.Set(f.stored.offset, f.stored.length, value);
@@ -34,7 +35,7 @@ bool CheckDigit(CaptureSession& s, const NoticeField& f) {
   ClearRow(con, 19);
   ShowMessage(con, 18, 18, " Capture el Digito Verificador ");
   const char expected = static_cast<char>(
-      '0' + fields::SocialSecurityCheckDigit(s.notice.Field(field::kSocialSecurity, field::kSocialSecurityLength)));
+      '0' + fields::SocialSecurityCheckDigit(s.notice.Field(field::kSocialSecurity)));
   for (;;) {
     con.Beep();
     console::NumericEntry(con, s.entry, console::kDigitsOnly, 1, f.place.row, f.place.column);
@@ -88,60 +89,36 @@ bool Date(CaptureSession& s, const NoticeField& f) {
   return type::MovementDate(s, f);
 }
 
-bool WorkerKey(CaptureSession& s, const NoticeField& f) {
-  console::ClearMessageRows(s.console);
-  return type::WorkerKey(s, f);
-}
-
 constexpr NoticeField kFields[] = {
-    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength},
+    {1, 12, "NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity,
+     {"nss", fields::SocialSecurityNumberRule, CellForm::kNumberMaybeWithDigit},
      type::SocialSecurityNumber, {.row = 4}, core::StoredShown::kAsStored, 2},
-    {2, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}, CheckDigit, {.row = 5}},
-    {3, 22, "APELLIDO PATERNO", {field::kPaternal, field::kPaternalLength}, type::PaternalSurname, {.row = 6}},
-    {4, 22, "APELLIDO MATERNO", {field::kMaternal, field::kMaternalLength}, type::MaternalSurname, {.row = 7}},
-    {5, 18, "NOMBRE DEL ASEGURADO", {field::kGiven, field::kGivenLength}, type::GivenName, {.row = 8}},
-    {6, 22, "CAUSA DE LA BAJA", {field::kCause, field::kCauseLength}, Cause, {.row = 9}},
-    {7, 19, "FECHA DE MOVIMIENTO", {field::kMovementDate, field::kMovementDateLength}, Date,
+    {2, 20, "DIGITO VERIFICADOR", field::kCheckDigit,
+     {"digito", fields::SocialSecurityCheckDigitRule, CellForm::kAsTyped, true}, CheckDigit, {.row = 5}},
+    {3, 22, "APELLIDO PATERNO", field::kPaternal,
+     {"paterno", fields::RequiredNameRule}, fields::PaternalSurnameField, {.row = 6}},
+    {4, 22, "APELLIDO MATERNO", field::kMaternal,
+     {"materno", fields::OptionalNameRule, CellForm::kAsTyped, true}, fields::MaternalSurnameField, {.row = 7}},
+    {5, 18, "NOMBRE DEL ASEGURADO", field::kGiven,
+     {"nombre", fields::RequiredNameRule}, fields::GivenNameField, {.row = 8}},
+    {6, 22, "CAUSA DE LA BAJA", field::kCause, {"causa", fields::TerminationCauseRule}, Cause, {.row = 9}},
+    {7, 19, "FECHA DE MOVIMIENTO", field::kMovementDate, {"fecha", fields::MovementDateRule, CellForm::kDate}, Date,
      {.row = 10, .hintColumn = 10, .hintRow = 16}},
-    {8, 18, "CLAVE DEL TRABAJADOR", {field::kWorkerKey, field::kWorkerKeyLength}, WorkerKey,
-     {.row = 11, .hintColumn = 17, .hint = "Anotar la clave correspondiente al trabajador"}},
+    {.dataNumber = 8, .labelColumn = 18, .label = "CLAVE DEL TRABAJADOR", .stored = field::kWorkerKey,
+     .file = {"clave_trabajador", fields::WorkerKeyRule, CellForm::kAsTyped, true},
+     .type = fields::WorkerKeyField,
+     .place = {.row = 11, .hintColumn = 17, .hint = "Anotar la clave correspondiente al trabajador"},
+     .clearsMessageRowsBefore = true},
 };
 
 constexpr core::DeletionLine kDeletionLines[] = {
-    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", {field::kSocialSecurity, field::kSocialSecurityLength}},
-    {7, 20, "DIGITO VERIFICADOR", {field::kCheckDigit, field::kCheckDigitLength}},
+    {6, 4, "        NUMERO DE SEGURIDAD SOCIAL", field::kSocialSecurity},
+    {7, 20, "DIGITO VERIFICADOR", field::kCheckDigit},
     {8, 9, "NOMBRE COMPLETO DEL ASEGURADO", {}},
-};
-
-
-namespace rule = fields;
-using core::CellForm;
-
-// The columns of an imported table, in the order a row is read: the number
-// before its check digit.
-constexpr core::NoticeColumn kColumns[] = {
-    {.name = "nss", .field = "NUMERO DE SEGURIDAD SOCIAL",
-     .stored = {field::kSocialSecurity, field::kSocialSecurityLength}, .rule = rule::SocialSecurityNumberRule,
-     .form = CellForm::kNumberMaybeWithDigit},
-    {.name = "digito", .field = "DIGITO VERIFICADOR", .stored = {field::kCheckDigit, field::kCheckDigitLength},
-     .rule = rule::SocialSecurityCheckDigitRule, .mayBeLeftOut = true},
-    {.name = "paterno", .field = "APELLIDO PATERNO", .stored = {field::kPaternal, field::kPaternalLength},
-     .rule = rule::RequiredNameRule},
-    {.name = "materno", .field = "APELLIDO MATERNO", .stored = {field::kMaternal, field::kMaternalLength},
-     .rule = rule::OptionalNameRule, .mayBeLeftOut = true},
-    {.name = "nombre", .field = "NOMBRE DEL ASEGURADO", .stored = {field::kGiven, field::kGivenLength},
-     .rule = rule::RequiredNameRule},
-    {.name = "clave_trabajador", .field = "CLAVE DEL TRABAJADOR",
-     .stored = {field::kWorkerKey, field::kWorkerKeyLength}, .rule = rule::WorkerKeyRule, .mayBeLeftOut = true},
-    {.name = "causa", .field = "CAUSA DE LA BAJA", .stored = {field::kCause, field::kCauseLength},
-     .rule = rule::TerminationCauseRule},
-    {.name = "fecha", .field = "FECHA DE MOVIMIENTO", .stored = {field::kMovementDate, field::kMovementDateLength},
-     .rule = rule::MovementDateRule, .form = CellForm::kDate},
 };
 
 }  // namespace
 
-const core::NoticeScreen kNoticeScreen{.fields = kFields, .commonDateRow = 10, .deletionLines = kDeletionLines,
-                                       .columns = kColumns};
+const core::NoticeScreen kNoticeScreen{.fields = kFields, .commonDateRow = 10, .deletionLines = kDeletionLines};
 
 }  // namespace termination

@@ -10,25 +10,26 @@ namespace termination {
 
 namespace field {
 using namespace core::notice;  // the first 92 bytes every program shares
-inline constexpr int kReservedFirst = 92, kReservedFirstLength = 15;
-inline constexpr int kMovementDate = 107, kMovementDateLength = 8;
-inline constexpr int kReservedMiddle = 115, kReservedMiddleLength = 10;
-inline constexpr int kWorkerKey = 125, kWorkerKeyLength = 10;
-inline constexpr int kCause = 135, kCauseLength = 1;
-inline constexpr int kReservedLast = 136, kReservedLastLength = 21;
-static_assert(kProgramFields + kReservedFirstLength == kMovementDate);
-static_assert(kMovementDate + kMovementDateLength == kReservedMiddle);
-static_assert(kReservedMiddle + kReservedMiddleLength == kWorkerKey && kWorkerKey + kWorkerKeyLength == kCause);
-static_assert(kReservedLast + kReservedLastLength == core::kRecordLength);
+inline constexpr core::RecordSpan kReservedFirst{92, 15};
+inline constexpr core::RecordSpan kMovementDate{107, 8};
+inline constexpr core::RecordSpan kReservedMiddle{115, 10};
+inline constexpr core::RecordSpan kWorkerKey{125, 10};
+inline constexpr core::RecordSpan kCause{135, 1};
+inline constexpr core::RecordSpan kReservedLast{136, 21};
+static_assert(kReservedFirst.offset == kProgramFields && kReservedFirst.End() == kMovementDate.offset);
+static_assert(kMovementDate.End() == kReservedMiddle.offset);
+static_assert(kReservedMiddle.End() == kWorkerKey.offset && kWorkerKey.End() == kCause.offset);
+static_assert(kCause.End() == kReservedLast.offset);
+static_assert(kReservedLast.End() == core::kRecordLength);
 }  // namespace field
 
 // The eight fields the capture writes: the rebuild copies them and the
 // deletion mark blanks them; the reserved bytes are neither copied nor read.
 inline constexpr core::RecordSpan kCapturedFields[] = {
     {0, core::notice::kProgramFields},
-    {field::kMovementDate, field::kMovementDateLength},
-    {field::kWorkerKey, field::kWorkerKeyLength},
-    {field::kCause, field::kCauseLength},
+    field::kMovementDate,
+    field::kWorkerKey,
+    field::kCause,
 };
 inline constexpr auto kCapturedRuns = core::Joined(kCapturedFields);
 inline constexpr auto kRebuildCopy = kCapturedRuns.Runs();
@@ -40,10 +41,10 @@ inline constexpr auto kDeletionMark = kCapturedRuns.Runs();
 inline constexpr core::LinePiece kNoticeLine[] = {
     {12, {0, core::notice::kProgramFields}},
     {104, {}, "000000000000000"},
-    {119, {field::kMovementDate, field::kMovementDateLength}},
+    {119, field::kMovementDate},
     {132, {}, "02"},
-    {139, {field::kWorkerKey, field::kWorkerKeyLength}},
-    {149, {field::kCause, field::kCauseLength}},
+    {139, field::kWorkerKey},
+    {149, field::kCause},
 };
 
 }  // namespace termination

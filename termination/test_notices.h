@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/test_text.h"
+
 namespace termination::test {
 
-inline std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-inline std::string Spaces(size_t count) { return std::string(count, ' '); }
+using platform::Pad;
+using platform::Spaces;
 
 struct Employer {
   std::string registration = "Z987654321", checkDigit = "6", name = "CONSTRUCCIONES RUIZ SA", guide = "27406";

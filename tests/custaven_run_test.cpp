@@ -7,18 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/test_text.h"
 #include "tests/custaven_clerk.h"
 #include "tests/pty_terminal.h"
 
 namespace harness {
 namespace {
 
-std::string Spaces(size_t n) { return std::string(n, ' '); }
-std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
+using platform::Pad;
+using platform::Spaces;
 
 const TypedEmployer kEmployer{};  // 1234567890-3, CONSTRUCTORA PE&A, S.A., 12-405
 const TypedTermination kGomez{"1234567890", "3", "gomez", "muñoz", "juan", "1", "emp-001"};

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/test_folder.h"
 #include "tests/pty_terminal.h"
 
 namespace harness {
@@ -27,10 +28,7 @@ struct TypedEmployer {
   std::string guideKeys = "12405";                // the dash comes by itself
 };
 
-inline std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using platform::FileBytes;
 
 // A field of a notice screen: the frame the operator sees at column 43 of its
 // row while the field waits for its value at column 46.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "salary/expected_listing.h"
+#include "salary/test_expected_listing.h"
 #include "tests/pty_terminal.h"
 #include "tests/torvelis_clerk.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/device_codes.h"
 #include "platform/file_reason.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/device_codes.h"
-#include "platform/linux/command_line.h"
+#include "platform/command_line.h"
 #include "platform/linux/locale_check.h"
 #include "platform/no_printer.h"
 #include "platform/today.h"

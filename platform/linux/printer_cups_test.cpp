@@ -16,7 +16,7 @@
 #include "platform/linux/printer_pdf.h"
 #include "platform/linux/printer_sinks.h"
 #include "platform/linux/printer_test_cups.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 namespace {

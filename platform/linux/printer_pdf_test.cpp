@@ -12,8 +12,9 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/test_cp437.h"
 #include "platform/device_codes.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/device_codes.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 namespace {

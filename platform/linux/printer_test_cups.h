@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 

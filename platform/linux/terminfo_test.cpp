@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 
 namespace platform {
 namespace {

@@ -9,20 +9,30 @@ namespace {
 
 using Kind = DiskChange::Kind;
 
-// What a crash made of one change that had not lasted yet.
-enum class Fate { kKept, kLost, kHead, kTail };
+// What a crash made of one change that had not lasted yet: a write may be cut
+// at any sector boundary inside it, leaving its bytes before the cut (its
+// head) or after it (its tail).
+struct Fate {
+  enum Kind { kKept, kLost, kHead, kTail };
+  Kind kind = kKept;
+  size_t cut = 0;  // head, tail: bytes of the write before the boundary
+  friend bool operator==(const Fate&, const Fate&) = default;
+};
+constexpr Fate kKept{Fate::kKept}, kLost{Fate::kLost};
 
 bool ChangesNames(const DiskChange& c) {
   return c.kind == Kind::kCreate || c.kind == Kind::kRemove || c.kind == Kind::kRename;
 }
 bool ChangesData(const DiskChange& c) { return c.kind == Kind::kWrite || c.kind == Kind::kTruncate; }
 
-// Where the first sector boundary after a write's start falls inside it; 0 when
-// the write lies within one sector and cannot be cut.
-size_t CutAt(const DiskChange& write) {
-  int64_t boundary = (write.offset / kSectorBytes + 1) * kSectorBytes;
-  int64_t end = write.offset + static_cast<int64_t>(write.bytes.size());
-  return boundary < end ? static_cast<size_t>(boundary - write.offset) : 0;
+// Where each sector boundary inside a write falls, counted from its start;
+// none when the write lies within one sector and cannot be cut.
+std::vector<size_t> CutsOf(const DiskChange& write) {
+  std::vector<size_t> cuts;
+  const int64_t end = write.offset + static_cast<int64_t>(write.bytes.size());
+  for (int64_t boundary = (write.offset / kSectorBytes + 1) * kSectorBytes; boundary < end; boundary += kSectorBytes)
+    cuts.push_back(static_cast<size_t>(boundary - write.offset));
+  return cuts;
 }
 
 // The folder a name is in: "one" for "one/MOV.REI", "" for "MOV.REI" and "A:REINGRES".
@@ -33,13 +43,13 @@ std::string FolderOf(std::string_view key) {
 }
 
 std::vector<Fate> FatesOf(const DiskChange& c) {
-  std::vector<Fate> fates = {Fate::kKept, Fate::kLost};
+  std::vector<Fate> fates = {kKept, kLost};
   if (c.kind != Kind::kWrite) return fates;
-  if (size_t cut = CutAt(c)) {
-    fates.push_back(Fate::kHead);
+  for (size_t cut : CutsOf(c)) {
+    fates.push_back({Fate::kHead, cut});
     // The tail alone lands only where the file already had bytes: an append
     // whose head is missing would leave a hole the disk never shows.
-    if (c.offset + static_cast<int64_t>(cut) <= c.lengthBefore) fates.push_back(Fate::kTail);
+    if (c.offset + static_cast<int64_t>(cut) <= c.lengthBefore) fates.push_back({Fate::kTail, cut});
   }
   return fates;
 }
@@ -51,7 +61,7 @@ void WriteInto(std::string& data, int64_t offset, std::string_view bytes) {
 }
 
 void Apply(Disk& disk, const DiskChange& c, Fate fate) {
-  if (fate == Fate::kLost) return;
+  if (fate.kind == Fate::kLost) return;
   switch (c.kind) {
     case Kind::kCreate:
       if (!disk.names.count(c.name)) {
@@ -61,11 +71,10 @@ void Apply(Disk& disk, const DiskChange& c, Fate fate) {
       break;
     case Kind::kWrite: {
       std::string_view bytes = c.bytes;
-      size_t cut = CutAt(c);
-      if (fate == Fate::kHead)
-        WriteInto(disk.bodies[c.body], c.offset, bytes.substr(0, cut));
-      else if (fate == Fate::kTail)
-        WriteInto(disk.bodies[c.body], c.offset + static_cast<int64_t>(cut), bytes.substr(cut));
+      if (fate.kind == Fate::kHead)
+        WriteInto(disk.bodies[c.body], c.offset, bytes.substr(0, fate.cut));
+      else if (fate.kind == Fate::kTail)
+        WriteInto(disk.bodies[c.body], c.offset + static_cast<int64_t>(fate.cut), bytes.substr(fate.cut));
       else
         WriteInto(disk.bodies[c.body], c.offset, bytes);
       break;
@@ -93,13 +102,13 @@ void Apply(Disk& disk, const DiskChange& c, Fate fate) {
 }
 
 std::string FateText(Fate fate) {
-  switch (fate) {
+  switch (fate.kind) {
     case Fate::kLost:
       return "lost";
     case Fate::kHead:
-      return "cut to its first sector";
+      return "cut to its first " + std::to_string(fate.cut) + " bytes";
     case Fate::kTail:
-      return "cut to its tail";
+      return "cut to its bytes from " + std::to_string(fate.cut);
     case Fate::kKept:
       break;
   }
@@ -121,7 +130,7 @@ class Enumerator {
       reachedBefore_.push_back(reached);
       effects_.push_back(&c);
       descriptions_.push_back("#" + std::to_string(effects_.size()) + " " + c.Describe(NameOf(now, c)));
-      Apply(now, c, Fate::kKept);
+      Apply(now, c, kKept);
     }
     reachedBefore_.push_back(reached);
     for (size_t i = 0; i < effects_.size(); ++i) lastsAfter_.push_back(LastsAfter(i));
@@ -142,11 +151,14 @@ class Enumerator {
   }
 
   void Point(size_t point) {
-    std::vector<Fate> fates(point, Fate::kKept);
+    std::vector<Fate> fates(point, kKept);
     Emit(point, fates, "process crash", nullptr);
-    if (point < effects_.size() && effects_[point]->kind == Kind::kWrite && CutAt(*effects_[point]) > 0) {
+    if (point < effects_.size() && effects_[point]->kind == Kind::kWrite) {
       const DiskChange* next = effects_[point];
-      Emit(point, fates, "process crash in the middle of " + descriptions_[point], next);
+      for (size_t cut : CutsOf(*next))
+        Emit(point, fates,
+             "process crash in the middle of " + descriptions_[point] + ", after " + std::to_string(cut) + " bytes",
+             next, cut);
     }
 
     std::vector<size_t> open;  // the changes applied that have not lasted
@@ -197,7 +209,7 @@ class Enumerator {
       size_t digit = 0;
       while (digit < pick.size() && ++pick[digit] == choices[digit].size()) pick[digit++] = 0;
       if (digit == pick.size()) return;
-      std::vector<Fate> fates(point, Fate::kKept);
+      std::vector<Fate> fates(point, kKept);
       for (size_t d = 0; d < open.size(); ++d) fates[open[d]] = choices[d][pick[d]];
       EmitPowerCut(point, fates);
     }
@@ -205,9 +217,9 @@ class Enumerator {
 
   void Representative(size_t point, const std::vector<size_t>& open) {
     auto with = [&](auto lose) {
-      std::vector<Fate> fates(point, Fate::kKept);
+      std::vector<Fate> fates(point, kKept);
       for (size_t i : open)
-        if (lose(i)) fates[i] = Fate::kLost;
+        if (lose(i)) fates[i] = kLost;
       return fates;
     };
     Emit(point, with([](size_t) { return true; }), "power cut: every change not flushed lost", nullptr);
@@ -230,8 +242,8 @@ class Enumerator {
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
       if (effects_[*it]->kind != Kind::kWrite) continue;
       for (Fate fate : FatesOf(*effects_[*it])) {
-        if (fate != Fate::kHead && fate != Fate::kTail) continue;
-        std::vector<Fate> fates(point, Fate::kKept);
+        if (fate.kind != Fate::kHead && fate.kind != Fate::kTail) continue;
+        std::vector<Fate> fates(point, kKept);
         fates[*it] = fate;
         Emit(point, fates, "power cut: " + descriptions_[*it] + " " + FateText(fate), nullptr);
       }
@@ -242,15 +254,16 @@ class Enumerator {
   void EmitPowerCut(size_t point, const std::vector<Fate>& fates) {
     std::string kind;
     for (size_t i = 0; i < fates.size(); ++i)
-      if (fates[i] != Fate::kKept) kind += (kind.empty() ? "" : "; ") + descriptions_[i] + " " + FateText(fates[i]);
+      if (fates[i] != kKept) kind += (kind.empty() ? "" : "; ") + descriptions_[i] + " " + FateText(fates[i]);
     Emit(point, fates, "power cut: " + kind, nullptr);
   }
 
-  // `cutNext`: the write under way, applied up to its first sector boundary.
-  void Emit(size_t point, const std::vector<Fate>& fates, const std::string& kind, const DiskChange* cutNext) {
+  // `cutNext`: the write under way, applied up to the boundary `cut` bytes in.
+  void Emit(size_t point, const std::vector<Fate>& fates, const std::string& kind, const DiskChange* cutNext,
+            size_t cut = 0) {
     Disk disk = before_;
     for (size_t i = 0; i < point; ++i) Apply(disk, *effects_[i], fates[i]);
-    if (cutNext != nullptr) Apply(disk, *cutNext, Fate::kHead);
+    if (cutNext != nullptr) Apply(disk, *cutNext, {Fate::kHead, cut});
     ++counts_.generated;
     CrashState state;
     state.point = static_cast<int>(point);
@@ -320,7 +333,7 @@ CrashCounts ForEachCrashState(const Disk& before, const std::vector<DiskChange>&
 
 std::map<std::string, std::string> Replay(const Disk& before, const std::vector<DiskChange>& changes) {
   Disk disk = before;
-  for (const DiskChange& c : changes) Apply(disk, c, Fate::kKept);
+  for (const DiskChange& c : changes) Apply(disk, c, kKept);
   return disk.Files();
 }
 

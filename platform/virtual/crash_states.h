@@ -5,13 +5,14 @@
 // The disk promises only what a flush promises:
 // - a write or a truncation of a file lasts once that file has been flushed
 //   (Files::Sync); until then it may be lost, independently of anything else,
-//   and a write may be cut at a 512-byte sector boundary;
+//   and a write may be cut at any 512-byte sector boundary inside it, keeping
+//   the bytes before the cut or (over bytes the file had) those after it;
 // - a created, removed or renamed name lasts once its place has been flushed
 //   (Files::SyncDirectory); flushing the file does not make its name last;
 // - a rename is atomic, and a change whose starting point was lost (a rename
 //   of a name whose creation did not last) is lost with it.
 // A killed process loses nothing it handed to the disk, but the write it was
-// in the middle of may stop at a sector boundary.
+// in the middle of may stop at any sector boundary inside it.
 #pragma once
 
 #include <cstdint>

@@ -177,6 +177,17 @@ TEST(CrashStates, AKilledProcessLeavesEachPointWholeOrItsWriteCutAtASector) {
   EXPECT_EQ(Outcomes(files, "F").processCrash, expected);
 }
 
+TEST(CrashStates, AWriteAcrossSeveralSectorsMayStopAtEachOfItsBoundaries) {
+  Recorded r({"F"});
+  Calls& c = r.c;
+  c.Write(c.Open("F"), 100, std::string(1100, 'a'));
+  const std::string hole(100, '\0');
+  // Cut after 412 bytes (the first boundary, 512) or 924 (1024); whole.
+  std::set<std::string> expected = {"", hole + std::string(412, 'a'), hole + std::string(924, 'a'),
+                                    hole + std::string(1100, 'a')};
+  EXPECT_EQ(Outcomes(r.files, "F").processCrash, expected);
+}
+
 TEST(CrashStates, AMarkIsReachedFromThePointItWasMadeAt) {
   Recorded r({"F"});
   MemoryFiles& files = r.files;

@@ -11,7 +11,8 @@ programs=$build/bin
 out=$build/package
 rm -rf "$out"
 mkdir -p "$out/avisos"
-for program in veltram zizod torvelis peldrano custaven; do
+# The capture programs are those the build lists.
+for program in veltram zizod $(cat "$build/capture_programs.txt"); do
   x86_64-w64-mingw32-strip -o "$out/avisos/$program.exe" "$programs/$program.exe"
 done
 cp "$here/package/LEAME.TXT" "$out/avisos/"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/command_line.h"
+#include "platform/command_line.h"
 
 namespace platform {
 namespace {

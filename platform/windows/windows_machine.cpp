@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/device_codes.h"
-#include "platform/linux/command_line.h"
+#include "platform/command_line.h"
 #include "platform/no_printer.h"
 #include "platform/today.h"
 #include "platform/windows/settings.h"

@@ -1,9 +1,10 @@
+// PELDRANO, as the system lists it.
 #pragma once
 
 #include "core/profile.h"
 
 namespace reentry {
 
-const core::ProgramProfile& ReentryProfile();
+const core::CaptureProgram& Program();
 
 }  // namespace reentry

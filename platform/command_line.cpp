@@ -1,4 +1,4 @@
-#include "platform/linux/command_line.h"
+#include "platform/command_line.h"
 
 #include "platform/system_texts.h"
 

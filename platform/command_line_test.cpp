@@ -1,4 +1,4 @@
-#include "platform/linux/command_line.h"
+#include "platform/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndEndWithSuccess) {
 
 TEST(CommandLine, HelpNamesTheSettingsAndTheExitStatuses) {
   std::string help = Answer({"torvelis", "--help"}).output;
-  for (std::string_view part : {"DRIVE_A", "LPT1", "TODAY", "  2        argumento no válido", "128+N", "man torvelis"})
+  // What the help says on every machine; platform/linux/ and platform/windows/
+  // check what each one adds of its own.
+  for (std::string_view part : {"DRIVE_A", "LPT1", "TODAY", "  2        argumento no válido"})
     EXPECT_NE(help.find(part), std::string::npos) << part << " in:\n" << help;
   // No line wider than the 80 columns of a terminal.
   size_t start = 0;

@@ -15,7 +15,7 @@
 #include "core/printing.h"
 #include "platform/file_reason.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core {
@@ -33,16 +33,11 @@ ProgramProfile Profile() {
   p.rebuildFile = "REBUILD.TST";
   p.disketteFile = "LINEAS.DAT";
   p.termination = {"PROBADOR", "AVISOS DE PRUEBA", "Programa: PROBADOR", false};
-  p.hooks.disketteLine = Line;
+  p.overrides.disketteLine = Line;
   return p;
 }
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const std::string& path) { return platform::FileBytes(path); }
 
 // The operator's key runs `fix` first: the diskette put back, space made.
 class Operator : public platform::Keyboard {

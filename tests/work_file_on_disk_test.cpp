@@ -6,7 +6,7 @@
 
 #include "core/work_file.h"
 #include "platform/linux/files.h"
-#include "platform/linux/test_folders.h"
+#include "platform/linux/test_folder.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core {

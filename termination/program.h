@@ -1,9 +1,10 @@
+// CUSTAVEN, as the system lists it.
 #pragma once
 
 #include "core/profile.h"
 
 namespace termination {
 
-const core::ProgramProfile& TerminationProfile();
+const core::CaptureProgram& Program();
 
 }  // namespace termination

@@ -1,9 +1,10 @@
+// TORVELIS, as the system lists it.
 #pragma once
 
 #include "core/profile.h"
 
 namespace salary {
 
-const core::ProgramProfile& SalaryProfile();
+const core::CaptureProgram& Program();
 
 }  // namespace salary

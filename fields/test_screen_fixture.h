@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "platform/test_text.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace fields::testing {
@@ -19,11 +20,7 @@ using platform::Keys;
 
 // UTF-8 as the screen shows it ("░" is byte 176, "ñ" 164).
 inline std::string Shown(std::string_view utf8) { return platform::Cp437(utf8); }
-inline std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
+using platform::Pad;
 
 inline constexpr platform::CursorShape kInsertCursor{true, 6, 7};
 inline constexpr platform::CursorShape kOverwriteCursor{true, 0, 7};
@@ -58,7 +55,7 @@ struct ScreenRun {
     size_t onRow = std::min(text.size(), static_cast<size_t>(platform::kColumns - c + 1));
     std::string_view rest = text.substr(onRow);
     std::string expected = std::string(static_cast<size_t>(c - 1), ' ') + std::string(text.substr(0, onRow));
-    EXPECT_EQ(Row(r), Padded(expected, 80)) << vm.screen.Dump();
+    EXPECT_EQ(Row(r), Pad(expected, 80)) << vm.screen.Dump();
     EXPECT_EQ(vm.screen.Attr(r, c), platform::kHighlightAttribute) << r;
     EXPECT_EQ(vm.screen.Attr(r, c + static_cast<int>(onRow) - 1), platform::kHighlightAttribute) << r;
     if (!rest.empty()) {

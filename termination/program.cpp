@@ -1,4 +1,4 @@
-#include "termination/profile.h"
+#include "termination/program.h"
 
 #include "platform/cp437.h"
 #include "termination/notice_screen.h"
@@ -6,8 +6,19 @@
 #include "termination/report.h"
 
 namespace termination {
+namespace {
 
-const core::ProgramProfile& TerminationProfile() {
+// The cause runs through 1 to 6; the reserved bytes stay spaces.
+core::Record SampleNotice(int n) {
+  const std::string digit = std::to_string(n % 10);
+  core::Record r = core::SampleIdentifiedNotice(n);
+  r.Set(field::kMovementDate, "1" + digit + "011996");
+  r.Set(field::kWorkerKey, "K" + std::to_string(n));
+  r.Set(field::kCause, std::to_string(1 + (n - 1) % 6));
+  return r;
+}
+
+const core::ProgramProfile& Profile() {
   using platform::Cp437;
   static const std::string kDateHint = Cp437(" Fecha de Baja del Asegurado en la forma (DDMMAAAA) Dia Mes Año ");
   static const core::ProgramProfile profile = {
@@ -19,29 +30,25 @@ const core::ProgramProfile& TerminationProfile() {
       .disketteFile = "BAJAS02.DAT",
       .headerFiller = std::string(20, '*') + std::string(16, ' '),
       .noticeScreen = &kNoticeScreen,
-      .disketteLinePieces = kNoticeLine,
       .noticeDateHint = {16, 10, kDateHint},
       .leaveNoEmptyWorkFile = true,
       .beepOnReturnToLauncher = false,
       .guideNumberHint = {17, 17, " Anote el numero de guia proporcionado por el ZEVO, <ENTER> "},
-      .beepBeforeHeaderConfirmation = true,
-      .clearHeaderConfirmationBeforeRetyping = false,
-      .headerCorrectionQuestion = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"},
+      .headerConfirmation = {.text = {11, 14, "DATOS CORRECTOS ? [S/N] :[ ]"}, .beep = true},
+      .headerRetyping = {.clearsConfirmation = false},
+      .headerCorrectionQuestion = {.text = {12, 9, "DESEA CORREGIR DATOS ? (S/N) : ( )"}},
       .secondHeaderQuestionUsesPositionalEntry = true,
       .declinedHeaderCorrectionGoesToCommonDate = true,
+      .commonDateEntry = {.text = {15, 38, ":[          ]"}},
       .headerDateHint = {17, 10, kDateHint},
-      .beepBeforeCommonDateEntry = false,
       .correctionTitle = {3, 25, "      ( 13 ).- CORRECCION   "},
       .correctionReturnHint = {16, 16, " ANOTAR : 9999 para regresar al MENU DE OPCIONES "},
       .correctionDeletedLine = {14, 20, " YA FUE DADO DE BAJA"},
       .correctionStatusLabel = {23, 42, "NO. DE REGISTRO A CORREGIR :"},
-      .noticeConfirmation = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"},
-      .clearMessageRowsBeforeNoticeConfirmation = true,
-      .beepBeforeNoticeConfirmation = true,
-      .dataNumberQuestion = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"},
+      .noticeConfirmation = {.text = {16, 19, "DATOS CORRECTOS ? [S/N] :[ ]"}, .beep = true, .clears = true},
+      .dataNumberQuestion = {.text = {16, 17, "NUMERO DE DATO A CORREGIR : ( )"}},
       .dataNumberHint = {17, 11, " ANOTAR : Numero de dato de 1 a 8   ( 0 PARA NO CORREGIR ). "},
       .dataNumberDigits = 1,
-      .beepBeforeDataNumberEntry = false,
       .dataNumberAboveHighestAsksAgain = true,
       .deletionOptionTitle = {2, 25, "OPCION  1: CAPTURA DE INFORMACION  "},
       .deletionSubtitle = {3, 25, "( 14 ).-   ELIMINACION DE REGISTROS"},
@@ -62,15 +69,21 @@ const core::ProgramProfile& TerminationProfile() {
                       .title = "AVISOS DE BAJA DEL ASEGURADO",
                       .versionLine = "Programa: CUSTAVEN       Version: ENERO/96",
                       .beepAtEnd = true},
-      // Every hook but the total line is a core routine bound to a table.
-      .hooks = {.disketteLine = core::NoticeLineOf<kNoticeLine>,
-                .rebuildCopy = core::CopySpansOf<kRebuildCopy>,
-                .markDeleted = core::BlankSpansOf<kDeletionMark>,
-                .pageHeader = core::PageHeaderOf<kPageHeader>,
-                .detailLine = core::DetailLineOf<kDetail>,
-                .totalLine = TerminationTotalLine},
+      .noticeLine = kNoticeLine,
+      .rebuildCopy = kRebuildCopy,
+      .deletionMark = kDeletionMark,
+      .pageHeader = kPageHeader,
+      .detail = kDetail,
+      .totalWords = kTotalWords,
   };
   return profile;
+}
+
+}  // namespace
+
+const core::CaptureProgram& Program() {
+  static const core::CaptureProgram program{"custaven", Profile(), SampleNotice};
+  return program;
 }
 
 }  // namespace termination

@@ -17,16 +17,13 @@
 #include "core/diskette_file.h"
 #include "core/profile.h"
 #include "core/program.h"
+#include "platform/test_text.h"
 #include "platform/virtual/virtual_machine.h"
 
 namespace core::test {
 
-inline std::string Pad(std::string_view text, size_t width) {
-  std::string padded(text);
-  padded.resize(width, ' ');
-  return padded;
-}
-inline std::string Spaces(size_t count) { return std::string(count, ' '); }
+using platform::Pad;
+using platform::Spaces;
 
 // Types the stages one after another and calls `look` at the end of each.
 class StagedKeyboard : public platform::Keyboard {
@@ -152,10 +149,10 @@ inline testing::AssertionResult AtMainMenu(const Snapshot& s, const ProgramProfi
 
 // A suite of tests that look at one day, run once for all of them: the
 // program's profile and the day's keys, one KeyScript a stage.
-template <const ProgramProfile& (*Profile)(), std::vector<platform::KeyScript> (*Stages)()>
+template <const CaptureProgram& (*Program)(), std::vector<platform::KeyScript> (*Stages)()>
 class DayTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { day_ = new Day(RunTheDay(Profile(), Stages())); }
+  static void SetUpTestSuite() { day_ = new Day(RunTheDay(Program().profile, Stages())); }
   static void TearDownTestSuite() {
     delete day_;
     day_ = nullptr;
