@@ -221,14 +221,6 @@ bool IsDroppedTable(std::span<const char* const> arguments) {
 
 namespace {
 
-bool IsFileCommand(std::span<const char* const> arguments) {
-  if (IsDroppedTable(arguments)) return true;
-  for (size_t i = 1; i < arguments.size(); ++i) {
-    std::string_view arg = arguments[i] == nullptr ? "" : arguments[i];
-    if (arg == "--importar" || arg == "--revisar-disquete" || arg == "--revisar") return true;
-  }
-  return false;
-}
 
 int CheckDiskette(const Arguments& a, const ProgramProfile& profile, FileCommandHost& host) {
   std::string bytes, shown;
@@ -406,6 +398,15 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
 }
 
 }  // namespace
+
+bool IsFileCommand(std::span<const char* const> arguments) {
+  if (IsDroppedTable(arguments)) return true;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    std::string_view arg = arguments[i] == nullptr ? "" : arguments[i];
+    if (arg == "--importar" || arg == "--revisar-disquete" || arg == "--revisar") return true;
+  }
+  return false;
+}
 
 std::optional<int> RunFileCommand(std::span<const char* const> arguments, const ProgramProfile& profile,
                                   FileCommandHost& host) {

@@ -38,6 +38,10 @@ struct FileCommandHost {
 // A table dragged onto a program's icon: a ".csv" path as the one argument.
 bool IsDroppedTable(std::span<const char* const> arguments);
 
+// Whether the arguments name a file command (anything else is the program's
+// own to answer: no arguments, --help, a wrong one).
+bool IsFileCommand(std::span<const char* const> arguments);
+
 // Nothing when the arguments name no file command (the program then starts as
 // it always does); otherwise the exit status, with host.out and host.err filled.
 std::optional<int> RunFileCommand(std::span<const char* const> arguments, const ProgramProfile& profile,

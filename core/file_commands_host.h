@@ -19,13 +19,16 @@
 namespace core {
 
 inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const ProgramProfile& profile) {
+  // Anything else, a bad TODAY among it, is the program's start to answer.
+  if (!IsFileCommand({argv, static_cast<size_t>(argc)})) return std::nullopt;
+  [[maybe_unused]] const bool droppedTable = IsDroppedTable({argv, static_cast<size_t>(argc)});
 #ifdef _WIN32
   // A table dropped on the icon goes into the work file of the folder the
   // start-menu entry works in, the user's Documents\Avisos, wherever Explorer
   // started the program; its own path is taken whole first.
   std::string dropped;
   const char* droppedArguments[2] = {argc > 0 ? argv[0] : "", nullptr};
-  if (IsDroppedTable({argv, static_cast<size_t>(argc)})) {
+  if (droppedTable) {
     std::error_code failed;
     dropped = std::filesystem::absolute(argv[1], failed).string();
     if (failed) dropped = argv[1];
@@ -55,7 +58,7 @@ inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const Prog
   // A table dropped on the icon opens a console of its own, which would close
   // with the answer in it: it stays until a key is pressed.
   DWORD processes[2];
-  if (GetConsoleProcessList(processes, 2) == 1) {
+  if (droppedTable && GetConsoleProcessList(processes, 2) == 1) {
     std::fputs("Oprima ENTER para cerrar.\n", stdout);
     std::fflush(stdout);
     std::getchar();

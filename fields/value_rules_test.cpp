@@ -194,7 +194,9 @@ TEST(ValueRules, AmountsInPesosAndDatesAsPayrollsWriteThem) {
   for (const auto& d : dates) {
     Verdict v = DateDigits(d.value);
     EXPECT_EQ(v.accepted, d.accepted) << d.value;
-    if (d.accepted) EXPECT_EQ(v.stored, d.digits) << d.value;
+    if (d.accepted) {
+      EXPECT_EQ(v.stored, d.digits) << d.value;
+    }
   }
 }
 
