@@ -1,6 +1,7 @@
 #include "core/file_commands.h"
 
 #include <array>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -265,6 +266,29 @@ std::string Refusal(const RowRefusal& r) {
   return text + ": " + r.message;
 }
 
+// Notices first, first + 1, ... as `make` hands them on, written a block at a
+// time so that they are never held all at once; counted only when `make`
+// answers that it gave exactly `count` of them.
+bool AppendRows(WorkFile& workFile, int first, int count, const std::function<bool(NoticeSink)>& make) {
+  std::string block;
+  block.reserve(WorkFile::kAppendBlockNotices * kRecordLength);
+  int next = first, made = 0;
+  bool fits = true;
+  auto write = [&] {
+    if (block.empty()) return;
+    fits = fits && workFile.AppendNoticeBlock(next, block);
+    next += static_cast<int>(block.size() / kRecordLength);
+    block.clear();
+  };
+  const bool whole = make([&](const Record& notice) {
+    if (++made > count) return;  // never past what the first reading counted
+    block += notice.bytes;
+    if (block.size() / kRecordLength == WorkFile::kAppendBlockNotices) write();
+  });
+  write();
+  return whole && fits && made == count && workFile.CountAppendedNotices(first + count - 1);
+}
+
 int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& host) {
   const NoticeScreen* screen = profile.noticeScreen;
   if (screen == nullptr || !HasFileColumns(*screen)) {
@@ -316,23 +340,29 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       NoticeReader reader(workFile, header.noticeCount, recovery::kExportReadNotices);
       Record notice;
       while (reader.Next(notice))
-        if (!IsDeleted(notice))
-          inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity));
+        if (const std::string number = notice.Field(notice::kSocialSecurity);
+            !IsDeleted(notice) && number.find_first_not_of("0123456789") == std::string::npos)
+          inputs.liveNumbers.insert(std::stoull(number));
     }
-    // The rows are checked as they are read: the table is never held whole.
-    ImportPlanner planner(*screen, inputs);
+    // The rows are checked as they are read, and only their count is kept:
+    // the notices are made again from the same bytes when they are written.
     CsvRefusal csvRefusal;
     CsvFormat format;
     int headerLine = 0;
-    const bool read = ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
-      if (headerLine == 0) {
-        headerLine = row.line;
-        return planner.Header(row);
-      }
-      planner.Row(row);
-      return true;
-    });
-    ImportPlan plan = planner.Finish();
+    auto readRows = [&](ImportPlanner& planner) {
+      headerLine = 0;
+      return ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
+        if (headerLine == 0) {
+          headerLine = row.line;
+          return planner.Header(row);
+        }
+        planner.Row(row);
+        return true;
+      });
+    };
+    ImportPlanner checker(*screen, inputs);
+    const bool read = readRows(checker);
+    ImportPlan plan = checker.Finish();
     std::string report;
     if (!plan.tableRefusal.empty()) {
       host.err +=
@@ -360,7 +390,16 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     } else if (a.checkOnly) {
       summary += "todas correctas (revision: no se agrego ningun aviso)";
     } else {
-      if (plan.Notices() > 0) workFile.AppendNotices(header.noticeCount + 1, plan.records);
+      if (plan.Notices() > 0 && !AppendRows(workFile, header.noticeCount + 1, plan.Notices(), [&](NoticeSink take) {
+            ImportPlanner writer(*screen, inputs, std::move(take));
+            return readRows(writer) && writer.Finish().Notices() == plan.Notices();
+          })) {
+        // The same bytes and the same rules cannot give other notices; were
+        // they to, none of them is counted.
+        workFile.Close();
+        host.err += profile.workFile + ": la segunda lectura no dio los mismos avisos; no se agrego ningun aviso\n";
+        return kRefused;
+      }
       summary += "todas correctas; " + std::to_string(plan.Notices()) + " avisos agregados a " + profile.workFile +
                  " (ahora " + std::to_string(header.noticeCount + plan.Notices()) + ")";
     }
