@@ -48,6 +48,9 @@ std::string TypedForm(std::string_view utf8) {
     char to;
   } kPlain[] = {{U'Á', 'A'}, {U'É', 'E'}, {U'Í', 'I'}, {U'Ó', 'O'}, {U'Ú', 'U'}, {U'Ü', 'U'},
                 {U'á', 'a'}, {U'é', 'e'}, {U'í', 'i'}, {U'ó', 'o'}, {U'ú', 'u'}, {U'ü', 'u'}};
+  // Most cells are plain ASCII, taken as they are.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return std::string(utf8);
   std::string typed;
   typed.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {

@@ -46,18 +46,24 @@ std::string_view WithoutPadding(std::string_view value) {
 // collapsed; nothing when a character is one the kind refuses.
 template <class Accepts>
 std::optional<std::string> EditedText(std::string_view value, Accepts accepts) {
+  // Trimmed and collapsed as the characters are taken: a blank is kept only
+  // when a character follows it.
   std::string text;
   text.reserve(value.size());
+  bool blank = false;
   for (char c : value) {
     c = Upper(c);
-    if (Byte(c) == kEnyeUpperByte || Byte(c) == kEnyeLowerByte || c == '&') {
-      text += '&';
+    if (Byte(c) == kEnyeUpperByte || Byte(c) == kEnyeLowerByte) c = '&';
+    if (c != '&' && !accepts(Byte(c))) return std::nullopt;
+    if (c == ' ') {
+      blank = !text.empty();
       continue;
     }
-    if (!accepts(Byte(c))) return std::nullopt;
+    if (blank) text += ' ';
+    blank = false;
     text += c;
   }
-  return CollapseSpaces(console::Trimmed(text));
+  return text;
 }
 
 Verdict Name(std::string_view value, bool required) {
