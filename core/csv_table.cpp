@@ -172,7 +172,10 @@ class Parser {
       ++rows_;
       if (!take_(std::move(row_))) return Refuse("");
     }
-    row_ = {};
+    // The next row most likely has as many cells: room for them is kept.
+    const size_t cells = row_.cells.size();
+    row_.cells.clear();
+    row_.cells.reserve(cells);
     return true;
   }
 
