@@ -10,6 +10,7 @@
 #include "core/test_day_run.h"
 #include "core/notice_screen.h"
 #include "core/test_import.h"
+#include "fields/check_digits.h"
 #include "reentry/program.h"
 
 namespace reentry {
@@ -175,6 +176,31 @@ TEST(PeldranoImport, TheWorkFileDecidesWhetherTheNoticesFit) {
   Imported again = Import(kHeaderLine + row, {}, HeaderRecord(1) + deleted);
   EXPECT_EQ(again.status, 0) << again.out;
   EXPECT_EQ(again.workFile, HeaderRecord(2) + deleted + kRuizRecord);
+}
+
+// More rows than one write takes: every notice lands in file order behind
+// the ones already there, and the count names the last.
+TEST(PeldranoImport, ATableOfManyBlocksIsAppendedWholeAndInOrder) {
+  const int rows = 1000;
+  std::string csv = kHeaderLine;
+  std::vector<std::string> numbers;
+  for (int n = 0; n < rows; ++n) {
+    std::string number = std::to_string(5000000000LL + n * 7);
+    numbers.push_back(number);
+    csv += number + ";" + std::to_string(fields::SocialSecurityCheckDigit(number)) +
+           ";;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  }
+  Imported run = Import(csv, {}, HeaderRecord(1) + kMartinezRecord);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.workFile.size(), static_cast<size_t>(rows + 2) * 157);
+  EXPECT_EQ(run.workFile.substr(0, 157), HeaderRecord(static_cast<char>((rows + 1) % 256), (rows + 1) / 256));
+  EXPECT_EQ(run.workFile.substr(157, 157), kMartinezRecord);
+  for (int n = 0; n < rows; ++n) {
+    const std::string notice = run.workFile.substr(static_cast<size_t>(n + 2) * 157, 157);
+    ASSERT_EQ(notice.substr(0, 10), numbers[static_cast<size_t>(n)]) << "notice " << n + 2;
+    EXPECT_EQ(notice.substr(11), kRuizRecord.substr(11)) << "notice " << n + 2;
+  }
+  EXPECT_NE(run.out.find("1000 avisos agregados a MOV.REI (ahora 1001)"), std::string::npos) << run.out;
 }
 
 TEST(PeldranoImport, CheckingOnlyWritesNothingAndOneDateServesEveryRow) {
