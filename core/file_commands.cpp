@@ -438,6 +438,19 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
 
 }  // namespace
 
+std::string FileCommandsHelp(const ProgramProfile& profile) {
+  if (profile.noticeScreen == nullptr || !HasFileColumns(*profile.noticeScreen)) return {};
+  return "Órdenes sobre archivos, sin abrir la pantalla (estado 0 correcto, 1 rechazado):\n"
+         "  --importar ARCHIVO.csv [--revisar] [--fecha DDMMAAAA] [--informe]\n"
+         "           agrega a " + profile.workFile + " los avisos de una tabla CSV, revisados como\n"
+         "           los capturados: todos, o ninguno si se rechaza una fila. --revisar\n"
+         "           solo revisa; --fecha da la fecha a las filas sin ella; --informe\n"
+         "           escribe el informe completo junto a la tabla\n"
+         "  --revisar-disquete [ARCHIVO]\n"
+         "           revisa un archivo de diskette (por omisión, A:" + profile.disketteFile + ");\n"
+         "           no escribe nada\n";
+}
+
 bool IsFileCommand(std::span<const char* const> arguments) {
   if (IsDroppedTable(arguments)) return true;
   for (size_t i = 1; i < arguments.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "core/test_day_run.h"
 #include "core/notice_screen.h"
+#include "core/file_commands.h"
 #include "core/test_import.h"
 #include "fields/check_digits.h"
 #include "reentry/program.h"
@@ -201,6 +202,22 @@ TEST(PeldranoImport, ATableOfManyBlocksIsAppendedWholeAndInOrder) {
     EXPECT_EQ(notice.substr(11), kRuizRecord.substr(11)) << "notice " << n + 2;
   }
   EXPECT_NE(run.out.find("1000 avisos agregados a MOV.REI (ahora 1001)"), std::string::npos) << run.out;
+}
+
+TEST(PeldranoImport, TheHelpNamesEveryFileCommandItAnswers) {
+  const std::string help = core::FileCommandsHelp(Program().profile);
+  for (const char* argument : {"--importar ARCHIVO.csv", "--revisar\n", "--fecha DDMMAAAA", "--informe",
+                               "--revisar-disquete [ARCHIVO]", "MOV.REI", "A:REINGRES"})
+    EXPECT_NE(help.find(argument), std::string::npos) << argument << " in:\n" << help;
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    size_t columns = 0;
+    for (unsigned char c : help.substr(start, end - start)) columns += (c & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << help.substr(start, end - start);
+  }
+  core::ProgramProfile noColumns = Program().profile;
+  noColumns.noticeScreen = nullptr;
+  EXPECT_EQ(core::FileCommandsHelp(noColumns), "") << "a program that imports nothing lists none";
 }
 
 TEST(PeldranoImport, CheckingOnlyWritesNothingAndOneDateServesEveryRow) {
