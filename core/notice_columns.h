@@ -48,14 +48,14 @@ struct NoticeFault {
   std::string value;                     // the stored bytes
 };
 
-// The first field of `notice` that its rule refuses, or that is not stored as
-// the rule would store it, and the constants every notice carries; nothing
-// when the notice could have been typed as it stands. The check digit is
-// checked against the notice's own number.
 // Whether any field of the screen has a column: the program imports tables and
 // checks its notices before option 2 writes them.
 bool HasFileColumns(const NoticeScreen& screen);
 
+// The first field of `notice` that its rule refuses, or that is not stored as
+// the rule would store it, and the constants every notice carries; nothing
+// when the notice could have been typed as it stands. The check digit is
+// checked against the notice's own number.
 std::optional<NoticeFault> FirstFault(const NoticeScreen& screen, const Record& notice, platform::Date today);
 
 }  // namespace core

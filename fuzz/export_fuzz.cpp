@@ -1,5 +1,6 @@
-// Any bytes as a capture program's work file, exported by option 2: whatever a
-// damaged or foreign file holds, the diskette file must be lines of exactly
+// Any bytes as a capture program's work file, exported by option 2: a live
+// notice that could not have been typed stops the export with nothing written;
+// otherwise, whatever a foreign file holds, the diskette file must be lines of exactly
 // 168 characters and CR LF, one a live notice the file really holds and then
 // the summary line counting them, and the rebuilt work file must hold the
 // header and those notices alone.
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "core/diskette_file.h"
+#include "core/notice_columns.h"
+#include "core/notice_screen.h"
 #include "core/records.h"
 #include "core/test_session.h"
 #include "programs/capture_programs.h"
@@ -41,10 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int held = std::min(records - 1, core::kMaximumNotices);
   const int counted = header.noticeCount < 0 || header.noticeCount > held ? held : header.noticeCount;
   std::vector<core::Record> live;
+  bool damaged = false;
   for (int n = 1; n <= counted; ++n) {
     core::Record notice;
     notice.bytes = bytes.substr(static_cast<size_t>(n) * core::kRecordLength, core::kRecordLength);
-    if (!core::IsDeleted(notice)) live.push_back(notice);
+    if (core::IsDeleted(notice)) continue;
+    live.push_back(notice);
+    if (profile.noticeScreen != nullptr && core::HasFileColumns(*profile.noticeScreen) &&
+        core::FirstFault(*profile.noticeScreen, notice, vm.clock.Today()))
+      damaged = true;
   }
 
   try {
@@ -53,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // no header to write from: the screen waits for one more key
   }
   if (records == 0) return 0;
+  if (damaged) {
+    // A notice no one could have typed is shown to the operator, never
+    // written: nothing reaches drive A and the work file stays as it was.
+    REQUIRE(!vm.files.Has(platform::Place::kDriveA, profile.disketteFile));
+    REQUIRE(vm.files.Contents(platform::Place::kCurrentDirectory, profile.workFile) == bytes);
+    return 0;
+  }
 
   REQUIRE(vm.files.Has(platform::Place::kDriveA, profile.disketteFile));
   const std::string& diskette = vm.files.Contents(platform::Place::kDriveA, profile.disketteFile);

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "core/diskette_file.h"
+#include "core/notice_columns.h"
+#include "core/notice_screen.h"
 #include "core/printing.h"
 #include "core/records.h"
 #include "core/session.h"
@@ -57,9 +59,13 @@ void ExportWorkFile(const std::string& bytes) {
   c.session.recordCount = c.workFile.Open();
   const bool hasHeader = c.session.recordCount > 0;
   int live = 0;
+  bool damaged = false;
   core::Record notice;
-  for (int n = 1; n <= c.workFile.ReadHeader().noticeCount && c.workFile.ReadNotice(n, notice); ++n)
-    if (!core::IsDeleted(notice)) ++live;
+  for (int n = 1; n <= c.workFile.ReadHeader().noticeCount && c.workFile.ReadNotice(n, notice); ++n) {
+    if (core::IsDeleted(notice)) continue;
+    ++live;
+    if (core::FirstFault(*c.profile.noticeScreen, notice, c.vm.clock.Today())) damaged = true;
+  }
   c.workFile.Close();
   core::DisketteFileProcedure(c.session);
   if (!hasHeader) {
@@ -69,6 +75,12 @@ void ExportWorkFile(const std::string& bytes) {
     Require(!c.vm.files.Has(Place::kDriveA, "BAJAS02.DAT"));
     Require(c.vm.files.Has(Place::kCurrentDirectory, "BAJA.RAN") &&
             c.File(Place::kCurrentDirectory, "BAJA.RAN") == bytes);
+    return;
+  }
+  if (damaged) {
+    // A notice no one could have typed is shown, never written.
+    Require(!c.vm.files.Has(Place::kDriveA, "BAJAS02.DAT"));
+    Require(c.File(Place::kCurrentDirectory, "BAJA.RAN") == bytes);
     return;
   }
   const std::string& diskette = c.File(Place::kDriveA, "BAJAS02.DAT");

@@ -27,8 +27,6 @@ constexpr size_t kWorthAClear = 200;
 // What the move after an erase of characters usually costs.
 constexpr size_t kMoveOnAfterErase = 4;
 
-int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-
 std::string Csi(int count, char final) {
   std::string out = "\x1b[";
   if (count != 1) out += std::to_string(count);
@@ -64,7 +62,7 @@ std::string Across(int from, int to) {
 
 void AnsiRenderer::PutCell(int row, int column, uint8_t byte, uint8_t attribute) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) return;
-  wanted_[Index(row, column)] = {byte, attribute};
+  wanted_[CellIndex(row, column)] = {byte, attribute};
 }
 
 void AnsiRenderer::PlaceCursor(int row, int column) {
@@ -88,11 +86,7 @@ AnsiRenderer::Colour AnsiRenderer::ColourOf(Cell cell) {
 
 bool AnsiRenderer::NormalBlank(Cell cell) { return cell.byte == ' ' && ColourOf(cell) == Colour::kNormal; }
 
-const AnsiRenderer::Cell& AnsiRenderer::Wanted(int row, int column) const { return wanted_[Index(row, column)]; }
-
-bool AnsiRenderer::Changed(const Cells* shown, int row, int column) const {
-  return shown == nullptr || !(Wanted(row, column) == (*shown)[Index(row, column)]);
-}
+const Cell& AnsiRenderer::Wanted(int row, int column) const { return wanted_[CellIndex(row, column)]; }
 
 void AnsiRenderer::SetColour(std::string& out, Pen& pen, Colour colour) {
   if (pen.colour == colour) return;
@@ -130,7 +124,7 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells* shown, int
       at = Pen{0, 0, at.colour};  // past column 80 terminals disagree on where it is
   };
   for (int column = first; column <= last; ++column) {
-    if (!Changed(shown, row, column)) continue;
+    if (!CellChanged(wanted_, shown, row, column)) continue;
     if (pen.row != row || pen.column != column) {
       std::string move;
       Pen moved = pen;
@@ -161,7 +155,7 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells* shown, int
       // the move that comes after it costs.
       int end = column;
       for (int c = column + 1; c <= last && NormalBlank(Wanted(row, c)); ++c)
-        if (Changed(shown, row, c)) end = c;
+        if (CellChanged(wanted_, shown, row, c)) end = c;
       std::string erase = Csi(end - column + 1, 'X');
       if (erase.size() + kMoveOnAfterErase < static_cast<size_t>(end - column + 1)) {
         SetColour(out, pen, Colour::kNormal);
@@ -175,10 +169,9 @@ void AnsiRenderer::DrawCells(std::string& out, Pen& pen, const Cells* shown, int
 }
 
 void AnsiRenderer::DrawRow(std::string& out, Pen& pen, const Cells* shown, int row) const {
-  auto changed = [&](int column) { return Changed(shown, row, column); };
-  int first = 1;
-  while (first <= kColumns && !changed(first)) ++first;
-  if (first > kColumns) return;
+  ChangedRun changes = ChangedColumns(wanted_, shown, row);
+  if (changes.Empty()) return;
+  int first = changes.first;
   if (!backgroundColourErase_) {
     DrawCells(out, pen, shown, row, first, kColumns);
     return;
@@ -189,8 +182,8 @@ void AnsiRenderer::DrawRow(std::string& out, Pen& pen, const Cells* shown, int r
   while (tail > 1 && NormalBlank(Wanted(row, tail - 1))) --tail;
   DrawCells(out, pen, shown, row, first, tail - 1);
   int erase = std::max(first, tail);
-  while (erase <= kColumns && !changed(erase)) ++erase;
-  if (erase > kColumns) return;
+  while (erase <= changes.last && !CellChanged(wanted_, shown, row, erase)) ++erase;
+  if (erase > changes.last) return;
 
   std::string erased;
   Pen byErasing = pen;
@@ -214,11 +207,8 @@ void AnsiRenderer::DrawScreen(std::string& out, Pen& pen, const Cells* shown) co
 }
 
 bool AnsiRenderer::ChangedAwayFromCursor(const Cells& shown) const {
-  for (int row = 1; row <= kRows; ++row) {
-    if (row == row_) continue;
-    for (int column = 1; column <= kColumns; ++column)
-      if (!(Wanted(row, column) == shown[Index(row, column)])) return true;
-  }
+  for (int row = 1; row <= kRows; ++row)
+    if (row != row_ && !ChangedColumns(wanted_, &shown, row).Empty()) return true;
   return false;
 }
 

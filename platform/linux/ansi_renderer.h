@@ -7,10 +7,10 @@
 // in a field is the character alone.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "platform/changed_cells.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -44,12 +44,6 @@ class AnsiRenderer {
   int TakeBells();
 
  private:
-  struct Cell {
-    uint8_t byte = ' ';
-    uint8_t attribute = kNormalAttribute;
-    friend bool operator==(const Cell&, const Cell&) = default;
-  };
-  using Cells = std::array<Cell, kRows * kColumns>;
   enum class Colour : uint8_t { kUnknown, kNormal, kHighlight };
   enum class Shape : uint8_t { kUnknown, kBlock, kUnderline };
   enum class Shown : uint8_t { kUnknown, kShown, kHidden };
@@ -67,10 +61,8 @@ class AnsiRenderer {
   static void MoveTo(std::string& out, Pen& pen, int row, int column);
   static bool NormalBlank(Cell cell);
   const Cell& Wanted(int row, int column) const;
-  // Whether the cell must be drawn: `shown` is what the terminal shows, or
-  // null when nothing of it is known to be right.
-  bool Changed(const Cells* shown, int row, int column) const;
-  // The changes from `shown` to the wanted cells, row by row.
+  // The changes from `shown` to the wanted cells, row by row: `shown` is what
+  // the terminal shows, or null when nothing of it is known to be right.
   void DrawScreen(std::string& out, Pen& pen, const Cells* shown) const;
   void DrawRow(std::string& out, Pen& pen, const Cells* shown, int row) const;
   // The cells of columns first..last that differ from `shown`, each reached by

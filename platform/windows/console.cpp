@@ -232,13 +232,9 @@ void ConsoleSession::Resized() {
   if (!LargeEnough() && couldHold) SizeBuffer(kColumns, kRows);
 }
 
-namespace {
-int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-}  // namespace
-
 void ConsoleScreen::PutCell(int row, int column, uint8_t byte, uint8_t attribute) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) return;
-  wanted_[Index(row, column)] = {byte, attribute};
+  wanted_[CellIndex(row, column)] = {byte, attribute};
 }
 
 void ConsoleScreen::PlaceCursor(int row, int column) {
@@ -283,25 +279,25 @@ void ConsoleScreen::Flush() {
   }
   enlargeShown_ = false;
   int top = kRows + 1, bottom = 0, left = kColumns + 1, right = 0;
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column)
-      if (!sentKnown_ || !(wanted_[Index(row, column)] == sent_[Index(row, column)])) {
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-        left = std::min(left, column);
-        right = std::max(right, column);
-      }
+  for (int row = 1; row <= kRows; ++row) {
+    ChangedRun changes = ChangedColumns(wanted_, sentKnown_ ? &sent_ : nullptr, row);
+    if (changes.Empty()) continue;
+    top = std::min(top, row);
+    bottom = row;
+    left = std::min(left, changes.first);
+    right = std::max(right, changes.last);
+  }
   if (bottom > 0) {
     int width = right - left + 1, height = bottom - top + 1;
     std::vector<CHAR_INFO> cells(static_cast<size_t>(width * height));
     for (int row = top; row <= bottom; ++row)
       for (int column = left; column <= right; ++column) {
-        const Cell& cell = wanted_[Index(row, column)];
+        const Cell& cell = wanted_[CellIndex(row, column)];
         CHAR_INFO& out = cells[static_cast<size_t>((row - top) * width + (column - left))];
         out.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyph(cell.byte));
         // The system draws in two colours; any bright foreground is the highlight.
         out.Attributes = (cell.attribute & 0x08) != 0 ? 0x0F : 0x07;
-        sent_[Index(row, column)] = cell;
+        sent_[CellIndex(row, column)] = cell;
       }
     SMALL_RECT area{static_cast<SHORT>(left - 1), static_cast<SHORT>(top - 1), static_cast<SHORT>(right - 1),
                     static_cast<SHORT>(bottom - 1)};

@@ -4,12 +4,12 @@
 // ReadConsoleInputW.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
+#include "platform/changed_cells.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -84,14 +84,9 @@ class ConsoleScreen : public Screen {
 
  private:
   void RingBells();
-  struct Cell {
-    uint8_t byte = ' ';
-    uint8_t attribute = kNormalAttribute;
-    friend bool operator==(const Cell&, const Cell&) = default;
-  };
   ConsoleSession& console_;
-  std::array<Cell, kRows * kColumns> wanted_{};
-  std::array<Cell, kRows * kColumns> sent_{};
+  Cells wanted_{};
+  Cells sent_{};
   bool sentKnown_ = false;
   int row_ = 1, column_ = 1;
   CursorShape shape_{};
