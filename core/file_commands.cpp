@@ -1,7 +1,6 @@
 #include "core/file_commands.h"
 
 #include <array>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -266,28 +265,44 @@ std::string Refusal(const RowRefusal& r) {
   return text + ": " + r.message;
 }
 
-// Notices first, first + 1, ... as `make` hands them on, written a block at a
-// time so that they are never held all at once; counted only when `make`
-// answers that it gave exactly `count` of them.
-bool AppendRows(WorkFile& workFile, int first, int count, const std::function<bool(NoticeSink)>& make) {
-  std::string block;
-  block.reserve(WorkFile::kAppendBlockNotices * kRecordLength);
-  int next = first, made = 0;
-  bool fits = true;
-  auto write = [&] {
-    if (block.empty()) return;
-    fits = fits && workFile.AppendNoticeBlock(next, block);
-    next += static_cast<int>(block.size() / kRecordLength);
-    block.clear();
-  };
-  const bool whole = make([&](const Record& notice) {
-    if (++made > count) return;  // never past what the first reading counted
-    block += notice.bytes;
-    if (block.size() / kRecordLength == WorkFile::kAppendBlockNotices) write();
-  });
-  write();
-  return whole && fits && made == count && workFile.CountAppendedNotices(first + count - 1);
-}
+// The notices of an import, written past the work file's count as their
+// rows pass, a block at a time, so that they are never held all at once. No
+// reader looks past the count: until Count names them they are not part of
+// the file, and Drop cuts them off again when a later row is refused.
+class UncountedNotices {
+ public:
+  UncountedNotices(WorkFile& workFile, int count) : workFile_(workFile), count_(count) {
+    block_.reserve(WorkFile::kAppendBlockNotices * kRecordLength);
+  }
+  void Add(const Record& notice) {
+    // Past the limit nothing more is written: the import is refused.
+    if (count_ + written_ + Held() >= kMaximumNotices) return;
+    block_ += notice.bytes;
+    if (Held() == static_cast<int>(WorkFile::kAppendBlockNotices)) Write();
+  }
+  // Flushes them and makes them part of the file; `notices` is how many the
+  // rows made, all of which must be here.
+  bool Count(int notices) {
+    Write();
+    return written_ == notices && workFile_.CountAppendedNotices(count_ + written_);
+  }
+  void Drop() {
+    if (written_ > 0) workFile_.DropUncountedNotices(count_);
+    written_ = 0;
+  }
+
+ private:
+  int Held() const { return static_cast<int>(block_.size() / kRecordLength); }
+  void Write() {
+    if (block_.empty() || !workFile_.AppendNoticeBlock(count_ + written_ + 1, block_)) return;
+    written_ += Held();
+    block_.clear();
+  }
+  WorkFile& workFile_;
+  const int count_;
+  int written_ = 0;
+  std::string block_;
+};
 
 int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& host) {
   const NoticeScreen* screen = profile.noticeScreen;
@@ -344,25 +359,27 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
             !IsDeleted(notice) && number.find_first_not_of("0123456789") == std::string::npos)
           inputs.liveNumbers.insert(std::stoull(number));
     }
-    // The rows are checked as they are read, and only their count is kept:
-    // the notices are made again from the same bytes when they are written.
+    // The rows are checked as they are read, and the notices they make go
+    // past the count as they come: the table is read once and the notices
+    // are never held together.
+    UncountedNotices appended(workFile, header.noticeCount);
+    ImportPlanner planner(*screen, inputs,
+                          a.checkOnly ? NoticeSink() : [&](const Record& notice) { appended.Add(notice); });
     CsvRefusal csvRefusal;
     CsvFormat format;
     int headerLine = 0;
-    auto readRows = [&](ImportPlanner& planner) {
-      headerLine = 0;
-      return ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
-        if (headerLine == 0) {
-          headerLine = row.line;
-          return planner.Header(row);
-        }
-        planner.Row(row);
-        return true;
-      });
-    };
-    ImportPlanner checker(*screen, inputs);
-    const bool read = readRows(checker);
-    ImportPlan plan = checker.Finish();
+    const bool read = ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
+      if (headerLine == 0) {
+        headerLine = row.line;
+        return planner.Header(row);
+      }
+      planner.Row(row);
+      return true;
+    });
+    ImportPlan plan = planner.Finish();
+    if (!read || !plan.tableRefusal.empty() || !plan.refused.empty() || a.checkOnly ||
+        header.noticeCount + plan.Notices() > kMaximumNotices)
+      appended.Drop();
     std::string report;
     if (!plan.tableRefusal.empty()) {
       host.err +=
@@ -390,14 +407,12 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     } else if (a.checkOnly) {
       summary += "todas correctas (revision: no se agrego ningun aviso)";
     } else {
-      if (plan.Notices() > 0 && !AppendRows(workFile, header.noticeCount + 1, plan.Notices(), [&](NoticeSink take) {
-            ImportPlanner writer(*screen, inputs, std::move(take));
-            return readRows(writer) && writer.Finish().Notices() == plan.Notices();
-          })) {
-        // The same bytes and the same rules cannot give other notices; were
-        // they to, none of them is counted.
+      if (plan.Notices() > 0 && !appended.Count(plan.Notices())) {
+        // Every notice the rows made was handed on while none was refused:
+        // were one missing, none of them is counted.
+        appended.Drop();
         workFile.Close();
-        host.err += profile.workFile + ": la segunda lectura no dio los mismos avisos; no se agrego ningun aviso\n";
+        host.err += profile.workFile + ": no se pudieron escribir todos los avisos; no se agrego ningun aviso\n";
         return kRefused;
       }
       summary += "todas correctas; " + std::to_string(plan.Notices()) + " avisos agregados a " + profile.workFile +

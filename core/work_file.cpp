@@ -287,6 +287,11 @@ bool WorkFile::CountAppendedNotices(int last) {
   return true;
 }
 
+void WorkFile::DropUncountedNotices(int count) {
+  if (count < 0 || count > kMaximumNotices) return;
+  Steps{files_, recovery_}.Truncate(handle_, OffsetOf(count + 1), recovery::kDropUncountedNotices);
+}
+
 void WorkFile::RewriteNotice(int n, const Record& notice) {
   if (n < 1 || n > kMaximumNotices) return;
   Steps device{files_, recovery_};

@@ -83,6 +83,9 @@ class WorkFile {
   static constexpr size_t kAppendBlockNotices = platform::kTransferBytes / kRecordLength;
   bool AppendNoticeBlock(int first, std::string_view records);
   bool CountAppendedNotices(int last);
+  // Cuts the file back to the header and its first `count` notices, when
+  // blocks were written past them that will never be counted.
+  void DropUncountedNotices(int count);
 
   // Copies the live notices of the first noticeCount into the rebuild file, in
   // order, and puts it in the work file's place. Returns the notices kept.

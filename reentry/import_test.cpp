@@ -204,6 +204,34 @@ TEST(PeldranoImport, ATableOfManyBlocksIsAppendedWholeAndInOrder) {
   EXPECT_NE(run.out.find("1000 avisos agregados a MOV.REI (ahora 1001)"), std::string::npos) << run.out;
 }
 
+// The notices go into the work file, past its count, while the rows are
+// still being read: whatever stops the import late, a refused row or a table
+// that cannot be read to its end, leaves the file byte for byte as it was.
+TEST(PeldranoImport, ARefusalMetAfterManyBlocksLeavesTheWorkFileAsItWas) {
+  std::string rows;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string number = std::to_string(5000000000LL + n * 7);
+    rows += number + ";" + std::to_string(fields::SocialSecurityCheckDigit(number)) +
+            ";;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  }
+  const std::string before = HeaderRecord(1) + kMartinezRecord;
+  static const struct {
+    const char* what;
+    const char* last;  // the table's end, after the thousand good rows
+    const char* said;
+  } kCases[] = {
+      {"a wrong check digit", "1234567890;4;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "1 rechazadas"},
+      {"a row of another length", "1234567890;3;;RUIZ\r\n", "1 rechazadas"},
+      {"a quote left open", "1234567890;3;;\"RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "no se cierra"},
+  };
+  for (const auto& c : kCases) {
+    Imported run = Import(kHeaderLine + rows + c.last, {}, before);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_TRUE(run.workFile == before) << c.what << ": " << run.workFile.size() << " bytes";
+    EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << c.what << ":\n" << run.out << run.err;
+  }
+}
+
 TEST(PeldranoImport, TheHelpNamesEveryFileCommandItAnswers) {
   const std::string help = core::FileCommandsHelp(Program().profile);
   for (const char* argument : {"--importar ARCHIVO.csv", "--revisar\n", "--fecha DDMMAAAA", "--informe",
