@@ -145,6 +145,21 @@ int ReadWhole(platform::Files& files, Place place, std::string_view name, int64_
   return code;
 }
 
+// A file opened to be read, closed when it goes.
+struct OpenFile {
+  explicit OpenFile(platform::Files& in) : files(in) {}
+  ~OpenFile() {
+    if (handle >= 0) files.Close(handle);
+  }
+  int Open(std::string_view name, int64_t& length) {
+    int code = files.Open(Place::kCurrentDirectory, name, platform::OpenMode::kReadOnly, handle);
+    if (code == platform::kOk) code = files.Length(handle, length);
+    return code;
+  }
+  platform::Files& files;
+  int handle = -1;
+};
+
 std::string CodeText(int code) {
   switch (code) {
     case platform::kFileNotFound:
@@ -310,19 +325,29 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     host.err += a.path + ": este programa no importa avisos\n";
     return kRefused;
   }
-  std::string directory, name, bytes;
+  std::string directory, name;
   Split(a.path, directory, name);
   std::unique_ptr<platform::Files> csvFolder = host.filesIn(directory);
-  bool tooLarge = false;
-  if (int code = ReadWhole(*csvFolder, Place::kCurrentDirectory, name, kMostTableBytes, bytes, tooLarge);
-      code != platform::kOk) {
+  // The table stays open while it is read, a piece at a time.
+  OpenFile table(*csvFolder);
+  int64_t length = 0;
+  if (int code = table.Open(name, length); code != platform::kOk) {
     host.err += a.path + ": no se pudo leer: " + CodeText(code) + "\n";
     return kRefused;
   }
-  if (tooLarge) {
+  if (length > kMostTableBytes) {
     host.err += a.path + ": demasiado grande (mas de 64 MB); no se agrego ningun aviso\n";
     return kRefused;
   }
+  int readCode = platform::kOk;
+  const CsvSource tableBytes = [&](uint64_t offset, size_t room, std::string& piece) {
+    piece.resize(room);
+    size_t got = 0;
+    readCode = csvFolder->ReadAt(table.handle, static_cast<int64_t>(offset),
+                                 {reinterpret_cast<uint8_t*>(piece.data()), piece.size()}, got);
+    piece.resize(readCode == platform::kOk ? got : 0);
+    return readCode == platform::kOk;
+  };
   Machine m(host.folder, host.today);
   console::Console con(m.machine.screen, m.machine.keyboard);
   recovery::Recovery recovery(con, m.machine, profile.termination);
@@ -368,7 +393,7 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     CsvRefusal csvRefusal;
     CsvFormat format;
     int headerLine = 0;
-    const bool read = ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
+    const bool read = ReadCsvRows(tableBytes, csvRefusal, {}, format, [&](CsvRow&& row) {
       if (headerLine == 0) {
         headerLine = row.line;
         return planner.Header(row);
@@ -388,6 +413,7 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       return kRefused;
     }
     if (!read) {
+      if (readCode != platform::kOk) csvRefusal.message += ": " + CodeText(readCode);
       host.err += a.path + (csvRefusal.line > 0 ? ", linea " + std::to_string(csvRefusal.line) : "") + ": " +
                   csvRefusal.message + "; no se agrego ningun aviso\n";
       workFile.Close();
