@@ -401,9 +401,10 @@ bool ReadCsvRows(const CsvSource& source, CsvRefusal& refusal, const CsvLimits& 
     // parser all the same, which refuses it.
     if (end == 0 && text.size() > MostRowBytes(limits)) end = text.size();
     if (end == 0) return true;
-    // The header line is whole in the first text parsed.
+    // The header line is whole in the first text parsed, or longer than any
+    // row may be: its separator is told from as much of it as a row may hold.
     if (!parser) {
-      format.separator = SeparatorOf(text);
+      format.separator = SeparatorOf(std::string_view(text).substr(0, MostRowBytes(limits)));
       parser.emplace(format.separator, limits, take, refusal);
     }
     const bool fed = parser->Feed(std::string_view(text).substr(0, end), last);
