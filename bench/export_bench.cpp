@@ -231,6 +231,7 @@ struct Figures {
   // built from the work file while writing, the fingerprints compared after.
   double workReadMs, buildMs, writeMs, syncAMs, readBackMs, compareMs, renameMs, syncFolderMs, otherMs;
   double importMs;
+  long importPeakKiB;
   // The copies of the same bytes, each with its flush.
   double copyDisk, copyDiskFlush, copyWork, copyWorkFlush, copyPaper, copyPaperFlush;
 };
@@ -263,16 +264,19 @@ std::string TableOf(const Program& program, int notices) {
   return csv;
 }
 
-// --importar of the same notices into a work file that holds only its header.
-double ImportTable(const std::string& folder, const Program& program, int notices) {
+// A work file that holds only its header, and beside it the table of the
+// notices to import.
+void PrepareImport(const std::string& folder, const Program& program, int notices) {
   std::filesystem::create_directories(folder);
   WriteWorkFile(folder + "/" + program.profile.workFile, program, 0);
-  {
-    const std::string csv = TableOf(program, notices);
-    FILE* f = std::fopen((folder + "/nomina.csv").c_str(), "wb");
-    std::fwrite(csv.data(), 1, csv.size(), f);
-    std::fclose(f);
-  }
+  const std::string csv = TableOf(program, notices);
+  FILE* f = std::fopen((folder + "/nomina.csv").c_str(), "wb");
+  std::fwrite(csv.data(), 1, csv.size(), f);
+  std::fclose(f);
+}
+
+// --importar of the table PrepareImport left; the time it took.
+double Import(const std::string& folder, const Program& program, int notices) {
   platform::LinuxFiles files(folder, folder);
   core::FileCommandHost host{
       .folder = files,
@@ -289,6 +293,28 @@ double ImportTable(const std::string& folder, const Program& program, int notice
     std::exit(1);
   }
   return ms;
+}
+
+double ImportTable(const std::string& folder, const Program& program, int notices) {
+  PrepareImport(folder, program, notices);
+  return Import(folder, program, notices);
+}
+
+// The peak memory of a process that does nothing but the import: the table
+// is made before it starts.
+long ImportPeakKiB(const std::string& folder, const Program& program, int notices) {
+  PrepareImport(folder, program, notices);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    Import(folder, program, notices);
+    ::_exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  std::filesystem::remove_all(folder);
+  return usage.ru_maxrss;
 }
 
 Figures RunOptions(const std::string& folder, const Program& program, int notices) {
@@ -424,6 +450,9 @@ void Report(const Program& program, const Figures& small, const std::vector<Figu
   for (const Figures& f : rounds) peak = std::max(peak, f.peakKiB);
   std::printf("%s: peak memory with %5d notices: %ld KiB\n", name, 1000, small.peakKiB);
   std::printf("%s: peak memory with %5d notices: %ld KiB\n", name, core::kMaximumNotices, peak);
+  std::printf("%s: peak memory of the import alone, %5d rows: %ld KiB\n", name, 1000, small.importPeakKiB);
+  std::printf("%s: peak memory of the import alone, %5d rows: %ld KiB\n", name, core::kMaximumNotices,
+              rounds.front().importPeakKiB);
   const Figures& f = rounds.front();
   std::printf("notices: %d; %s %ld bytes; listing %ld bytes (%ld counted); median of %d rounds (least to most)\n",
               core::kMaximumNotices, program.profile.disketteFile.c_str(), f.diskette, f.paper, f.paperCounted,
@@ -469,9 +498,11 @@ int main(int argc, char** argv) {
     const Program& program = *each;
     const std::string folder = root + "/" + program.profile.workFile;
     Figures small = InChild(folder + "/small", program, 1000);
+    small.importPeakKiB = ImportPeakKiB(folder + "/import-small", program, 1000);
     std::vector<Figures> rounds;
     for (int round = 1; round <= kRounds; ++round)
       rounds.push_back(InChild(folder + "/large" + std::to_string(round), program, core::kMaximumNotices));
+    rounds.front().importPeakKiB = ImportPeakKiB(folder + "/import-large", program, core::kMaximumNotices);
     Report(program, small, rounds);
   }
   std::filesystem::remove_all(root);

@@ -12,8 +12,11 @@ constexpr std::string_view kMark = "\xEF\xBB\xBF";
 
 uint8_t Byte(char c) { return static_cast<uint8_t>(c); }
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsUtf8(std::string_view text) {
+// Well-formed UTF-8 as far as `text` goes: no overlong forms, no
+// surrogates, nothing past U+10FFFF. `unfinished` is how many bytes at its
+// end begin a character that goes on past it.
+bool IsUtf8SoFar(std::string_view text, size_t& unfinished) {
+  unfinished = 0;
   size_t i = 0;
   while (i < text.size()) {
     // Plain ASCII, most of any table, eight bytes at a time.
@@ -39,8 +42,11 @@ bool IsUtf8(std::string_view text) {
     } else {
       return false;
     }
-    if (i + more >= text.size()) return false;
     for (size_t k = 1; k <= more; ++k) {
+      if (i + k >= text.size()) {
+        unfinished = text.size() - i;
+        return true;
+      }
       uint8_t c = Byte(text[i + k]);
       if ((c & 0xC0) != 0x80) return false;
       code = (code << 6) | (c & 0x3F);
@@ -70,26 +76,13 @@ constexpr std::array<uint16_t, 32> kHigh1252 = {0x20AC, 0,      0x201A, 0x0192, 
                                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int LineOf(std::string_view text, size_t at) {
-  int line = 1;
-  for (size_t i = 0; i < at && i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
-  return line;
-}
+bool Undefined1252(uint8_t b) { return b >= 0x80 && b <= 0x9F && kHigh1252[b - 0x80] == 0; }
 
-bool From1252(std::string_view bytes, std::string& text, CsvRefusal& refusal) {
-  text.reserve(bytes.size() + bytes.size() / 8);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    uint8_t b = Byte(bytes[i]);
-    uint32_t code = b;
-    if (b >= 0x80 && b <= 0x9F) code = kHigh1252[b - 0x80];
-    if (code == 0) {
-      refusal = {LineOf(bytes, i), "el archivo no es UTF-8 ni Windows-1252 (un byte sin letra que le corresponda)"};
-      return false;
-    }
-    AppendUtf8(text, code);
+void From1252(std::string_view bytes, std::string& text) {
+  for (char c : bytes) {
+    uint8_t b = Byte(c);
+    AppendUtf8(text, b >= 0x80 && b <= 0x9F ? kHigh1252[b - 0x80] : b);
   }
-  return true;
 }
 
 // The separator the header line uses most, outside quotes.
@@ -111,19 +104,26 @@ char SeparatorOf(std::string_view text) {
 
 class Parser {
  public:
-  Parser(std::string_view text, char separator, const CsvLimits& limits, const CsvRowSink& take, CsvRefusal& refusal)
-      : text_(text), separator_(separator), limits_(limits), take_(take), refusal_(refusal) {}
+  Parser(char separator, const CsvLimits& limits, const CsvRowSink& take, CsvRefusal& refusal)
+      : separator_(separator), limits_(limits), take_(take), refusal_(refusal) {
+    row_.line = 1;
+  }
 
   size_t Rows() const { return rows_; }
 
-  bool Run() {
-    row_.line = 1;
+  // The next piece of the text. Every piece but the last ends with a row's
+  // line end, so a row never spans two pieces; one that still does is longer
+  // than any row the limits allow.
+  bool Feed(std::string_view piece, bool last) {
+    text_ = piece;
+    at_ = 0;
     while (at_ < text_.size()) {
       if (!Cell()) return false;
     }
+    if (row_.cells.empty() && cell_.empty()) return true;
     // A last row without its line end still counts.
-    if (!row_.cells.empty() || !cell_.empty()) return EndRow();
-    return true;
+    if (last) return EndRow();
+    return Refuse("una fila de mas de " + std::to_string(MostRowBytes(limits_)) + " caracteres");
   }
 
  private:
@@ -172,7 +172,10 @@ class Parser {
       ++rows_;
       if (!take_(std::move(row_))) return Refuse("");
     }
-    row_ = {};
+    // The next row most likely has as many cells: room for them is kept.
+    const size_t cells = row_.cells.size();
+    row_.cells.clear();
+    row_.cells.reserve(cells);
     return true;
   }
 
@@ -250,41 +253,195 @@ class Parser {
 
 }  // namespace
 
-bool ReadCsvRows(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
-                 const CsvRowSink& take) {
+namespace {
+
+// What a first reading of the whole file finds, before any row is read.
+struct Survey {
+  bool mark = false;   // it starts with UTF-8's byte-order mark
+  bool blank = true;   // nothing but blanks and line ends
+  bool utf8 = true;    // well-formed UTF-8 throughout
+  uint64_t zero = kNone, undefined1252 = kNone;  // where the first of each is
+  uint64_t size = 0;
+  size_t digest = 0;   // of every piece, to tell whether the file changed
+  static constexpr uint64_t kNone = ~uint64_t{0};
+};
+
+size_t Mixed(size_t digest, std::string_view piece) {
+  return digest * 1000003u ^ std::hash<std::string_view>{}(piece) ^ piece.size();
+}
+
+// Every piece of the file in order, `pieceBytes` at a time (the first holds
+// the byte-order mark whole, where there is one); false when one cannot be
+// read.
+template <class Take>
+bool EachPiece(const CsvSource& source, size_t pieceBytes, Take take) {
+  std::string piece;
+  for (uint64_t offset = 0;; offset += piece.size()) {
+    piece.clear();
+    if (!source(offset, offset == 0 ? std::max(pieceBytes, kMark.size()) : pieceBytes, piece)) return false;
+    if (piece.empty()) return true;
+    if (!take(offset, std::string_view(piece))) return true;
+  }
+}
+
+bool SurveyOf(const CsvSource& source, size_t pieceBytes, Survey& survey) {
+  std::string unfinished;  // a character begun at the end of the last piece
+  const bool read = EachPiece(source, pieceBytes, [&](uint64_t offset, std::string_view piece) {
+    survey.size += piece.size();
+    survey.digest = Mixed(survey.digest, piece);
+    if (offset == 0 && piece.substr(0, kMark.size()) == kMark) survey.mark = true;
+    std::string_view text = offset == 0 && survey.mark ? piece.substr(kMark.size()) : piece;
+    if (survey.blank) survey.blank = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    if (size_t zero = piece.find('\0'); survey.zero == Survey::kNone && zero != std::string_view::npos)
+      survey.zero = offset + zero;
+    if (survey.undefined1252 == Survey::kNone)
+      for (size_t i = 0; i < piece.size(); ++i)
+        if (Byte(piece[i]) >= 0x80 && Undefined1252(Byte(piece[i]))) {
+          survey.undefined1252 = offset + i;
+          break;
+        }
+    if (survey.utf8) {
+      size_t left = 0;
+      if (unfinished.empty()) {
+        survey.utf8 = IsUtf8SoFar(text, left);
+        unfinished = text.substr(text.size() - left);
+      } else {
+        unfinished += text;
+        survey.utf8 = IsUtf8SoFar(unfinished, left);
+        unfinished.erase(0, unfinished.size() - left);
+      }
+    }
+    return true;
+  });
+  survey.utf8 = survey.utf8 && unfinished.empty();
+  return read;
+}
+
+// The line the byte at `at` is on, counting LF, CR LF and a lone CR as one.
+int LineAt(const CsvSource& source, size_t pieceBytes, uint64_t at) {
+  int line = 1;
+  bool afterCr = false;
+  EachPiece(source, pieceBytes, [&](uint64_t offset, std::string_view piece) {
+    for (size_t i = 0; i < piece.size() && offset + i < at; ++i) {
+      if (afterCr && piece[i] != '\n') ++line;
+      afterCr = piece[i] == '\r';
+      line += piece[i] == '\n';
+    }
+    return offset + piece.size() < at;
+  });
+  return line;
+}
+
+// Where the text can be cut after a row's line end, outside quotes (`text`
+// starts a row); 0 when nowhere. A CR at its very end is no cut: an LF may
+// come after it.
+size_t RowsEnd(std::string_view text) {
+  size_t quotes = static_cast<size_t>(std::count(text.begin(), text.end(), '"'));
+  size_t end = text.size();
+  while (end > 0) {
+    size_t at = text.find_last_of("\r\n", end - 1);
+    if (at == std::string_view::npos) return 0;
+    quotes -= static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                             text.begin() + static_cast<std::ptrdiff_t>(end), '"'));
+    const bool open = at + 1 == text.size() && text[at] == '\r';
+    if (quotes % 2 == 0 && !open) return at + 1;
+    end = at;
+  }
+  return 0;
+}
+
+}  // namespace
+
+size_t MostRowBytes(const CsvLimits& limits) {
+  // Every cell quoted, every byte a doubled quote, and its separator.
+  return limits.mostCells * (2 * limits.mostCellBytes + 3);
+}
+
+bool ReadCsvRows(const CsvSource& source, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
+                 const CsvRowSink& take, size_t pieceBytes) {
   refusal = {};
   format = {};
-  if (bytes.substr(0, kMark.size()) == kMark) {
-    format.encoding = CsvEncoding::kUtf8WithMark;
-    bytes.remove_prefix(kMark.size());
+  pieceBytes = std::max<size_t>(pieceBytes, 1);
+  Survey survey;
+  if (!SurveyOf(source, pieceBytes, survey)) {
+    refusal = {0, "no se pudo leer"};
+    return false;
   }
-  if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+  if (survey.mark) format.encoding = CsvEncoding::kUtf8WithMark;
+  if (survey.blank) {
     refusal = {0, "el archivo esta vacio"};
     return false;
   }
-  if (size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
-    refusal = {LineOf(bytes, zero), "un byte nulo: no es un archivo de texto"};
+  if (survey.zero != Survey::kNone) {
+    refusal = {LineAt(source, pieceBytes, survey.zero), "un byte nulo: no es un archivo de texto"};
     return false;
   }
-  std::string converted;
-  std::string_view text = bytes;
-  if (!IsUtf8(bytes)) {
-    if (format.encoding == CsvEncoding::kUtf8WithMark) {
+  if (!survey.utf8) {
+    if (survey.mark) {
       refusal = {0, "el archivo dice ser UTF-8 pero no lo es"};
       return false;
     }
     format.encoding = CsvEncoding::kWindows1252;
-    if (!From1252(bytes, converted, refusal)) return false;
-    text = converted;
+    if (survey.undefined1252 != Survey::kNone) {
+      refusal = {LineAt(source, pieceBytes, survey.undefined1252),
+                 "el archivo no es UTF-8 ni Windows-1252 (un byte sin letra que le corresponda)"};
+      return false;
+    }
   }
-  format.separator = SeparatorOf(text);
-  Parser parser(text, format.separator, limits, take, refusal);
-  if (!parser.Run()) return false;
-  if (parser.Rows() == 0) {
+  // The rows, a piece at a time: only whole rows go to the parser, and what
+  // is left of a piece waits for the next.
+  std::optional<Parser> parser;
+  std::string text;  // UTF-8, from a row's start
+  uint64_t size = 0;
+  size_t digest = 0;
+  bool parsed = true;
+  auto parse = [&](bool last) {
+    size_t end = last ? text.size() : RowsEnd(text);
+    // A stretch longer than any row with no row's end in it goes to the
+    // parser all the same, which refuses it.
+    if (end == 0 && text.size() > MostRowBytes(limits)) end = text.size();
+    if (end == 0) return true;
+    // The header line is whole in the first text parsed, or longer than any
+    // row may be: its separator is told from as much of it as a row may hold.
+    if (!parser) {
+      format.separator = SeparatorOf(std::string_view(text).substr(0, MostRowBytes(limits)));
+      parser.emplace(format.separator, limits, take, refusal);
+    }
+    const bool fed = parser->Feed(std::string_view(text).substr(0, end), last);
+    text.erase(0, end);
+    return fed;
+  };
+  const bool read = EachPiece(source, pieceBytes, [&](uint64_t offset, std::string_view piece) {
+    size += piece.size();
+    digest = Mixed(digest, piece);
+    if (offset == 0 && survey.mark) piece.remove_prefix(kMark.size());
+    if (format.encoding == CsvEncoding::kWindows1252)
+      From1252(piece, text);
+    else
+      text += piece;
+    parsed = parse(false);
+    return parsed;
+  });
+  if (!parsed) return false;
+  if (!read || size != survey.size || digest != survey.digest) {
+    refusal = {0, "el archivo cambio mientras se leia"};
+    return false;
+  }
+  if (!parse(true)) return false;
+  if (!parser || parser->Rows() == 0) {
     refusal = {0, "el archivo esta vacio"};
     return false;
   }
   return true;
+}
+
+bool ReadCsvRows(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
+                 const CsvRowSink& take, size_t pieceBytes) {
+  const CsvSource source = [bytes](uint64_t offset, size_t room, std::string& piece) {
+    if (offset < bytes.size()) piece.append(bytes.substr(static_cast<size_t>(offset), room));
+    return true;
+  };
+  return ReadCsvRows(source, refusal, limits, format, take, pieceBytes);
 }
 
 std::optional<CsvTable> ReadCsv(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits) {

@@ -12,6 +12,7 @@
 // is used. Its limits keep a hostile file from taking the memory.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,11 +55,24 @@ struct CsvFormat {
 // (ReadCsvRows then returns false with an empty refusal message).
 using CsvRowSink = std::function<bool(CsvRow&&)>;
 
+// The file's bytes from `offset` on: at most `room` of them appended to
+// `piece`, none at its end. False when they cannot be read.
+using CsvSource = std::function<bool(uint64_t offset, size_t room, std::string& piece)>;
+
+constexpr size_t kCsvPieceBytes = 64 * 1024;
+
+// The longest row the limits let through, in bytes of the file.
+size_t MostRowBytes(const CsvLimits& limits);
+
 // The rows one at a time, so that a large table is never held whole; false,
 // with `refusal` set, when the file cannot be read (rows already taken were
-// read before the fault was met).
+// read before the fault was met). The file is read twice, `pieceBytes` at a
+// time: once to tell its encoding, once for the rows; a file that changed in
+// between is refused.
+bool ReadCsvRows(const CsvSource& source, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
+                 const CsvRowSink& take, size_t pieceBytes = kCsvPieceBytes);
 bool ReadCsvRows(std::string_view bytes, CsvRefusal& refusal, const CsvLimits& limits, CsvFormat& format,
-                 const CsvRowSink& take);
+                 const CsvRowSink& take, size_t pieceBytes = kCsvPieceBytes);
 
 // The table, or why it cannot be read; `refusal` is set exactly when the
 // answer is nullopt.

@@ -109,6 +109,71 @@ TEST(CsvTable, AMillionRowsStopAtTheLimitWithoutReadingOn) {
   EXPECT_EQ(refusal.line, 32769);
 }
 
+// The file is read a piece at a time; wherever the pieces end (inside a
+// quoted cell, between CR and LF, inside a character), the rows and the
+// refusals are those of the file read whole.
+TEST(CsvTable, PiecesOfAnySizeReadAsTheWholeFile) {
+  const std::string files[] = {
+      "nss;paterno\r\n1234567890;GARCIA\r\n4185790123;\"MU\xC3\x91OZ\"\r\n",
+      "a,b\n\"x,y\",\"di \"\"jo\"\"\"\n\"dos\r\nlineas\",\"\"\n",
+      "a,b\r1,2\r3,4",
+      "\xEF\xBB\xBFpaterno\nMU\xC3\x91OZ\nPE\xC3\x91" "A\n",
+      "paterno;nombre\r\nMU\xD1OZ;JOS\xC9\r\n",
+      "a\n\"x\"y\n",
+      "a\nO\"HARA\n",
+      "a\n\"abierta\n1\n2\n",
+      "a\n1\n\x81\n",
+      "a\n" + std::string(3000, 'x') + "\n",
+      "a;b\r\n;\r\n\r\n1;2\r\n;;\r\n",
+      "a\n1\n" + std::string(1, '\0') + "\n",
+  };
+  for (const std::string& file : files) {
+    CsvRefusal wholeRefusal;
+    std::optional<CsvTable> whole = ReadCsv(file, wholeRefusal);
+    for (size_t piece = 1; piece <= file.size(); ++piece) {
+      CsvRefusal refusal;
+      CsvFormat format;
+      Rows rows;
+      std::vector<int> lines;
+      bool read = ReadCsvRows(file, refusal, {}, format, [&](CsvRow&& row) {
+        rows.push_back(row.cells);
+        lines.push_back(row.line);
+        return true;
+      }, piece);
+      ASSERT_EQ(read, whole.has_value()) << piece << "-byte pieces of:\n" << file;
+      if (whole) {
+        EXPECT_EQ(rows, Cells(*whole)) << piece << "-byte pieces of:\n" << file;
+        std::vector<int> wholeLines;
+        for (const CsvRow& row : whole->rows) wholeLines.push_back(row.line);
+        EXPECT_EQ(lines, wholeLines) << piece << "-byte pieces of:\n" << file;
+        EXPECT_EQ(format.encoding, whole->encoding) << piece;
+        EXPECT_EQ(format.separator, whole->separator) << piece;
+      } else {
+        EXPECT_EQ(refusal.message, wholeRefusal.message) << piece << "-byte pieces of:\n" << file;
+        EXPECT_EQ(refusal.line, wholeRefusal.line) << piece << "-byte pieces of:\n" << file;
+      }
+    }
+  }
+}
+
+// Between the reading that tells the encoding and the one of the rows, the
+// payroll program saved the file again: nothing of it is taken.
+TEST(CsvTable, AFileThatChangesWhileItIsReadIsRefused) {
+  const std::string first = "nss;paterno\r\n1234567890;GARCIA\r\n";
+  const std::string second = "nss;paterno\r\n1234567890;GARCIO\r\n";
+  int readings = 0;
+  const CsvSource source = [&](uint64_t offset, size_t room, std::string& piece) {
+    if (offset == 0) ++readings;
+    const std::string& now = readings == 1 ? first : second;
+    if (offset < now.size()) piece.append(now.substr(static_cast<size_t>(offset), room));
+    return true;
+  };
+  CsvRefusal refusal;
+  CsvFormat format;
+  EXPECT_FALSE(ReadCsvRows(source, refusal, {}, format, [](CsvRow&&) { return true; }));
+  EXPECT_EQ(refusal.message, "el archivo cambio mientras se leia");
+}
+
 TEST(CsvTable, ColumnNamesIgnoreCaseAccentsAndBlanks) {
   EXPECT_EQ(ColumnKey(" Clave_Poblacional "), "clave_poblacional");
   EXPECT_EQ(ColumnKey("D\xC3\xADgito"), "digito");

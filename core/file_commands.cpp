@@ -145,6 +145,21 @@ int ReadWhole(platform::Files& files, Place place, std::string_view name, int64_
   return code;
 }
 
+// A file opened to be read, closed when it goes.
+struct OpenFile {
+  explicit OpenFile(platform::Files& in) : files(in) {}
+  ~OpenFile() {
+    if (handle >= 0) files.Close(handle);
+  }
+  int Open(std::string_view name, int64_t& length) {
+    int code = files.Open(Place::kCurrentDirectory, name, platform::OpenMode::kReadOnly, handle);
+    if (code == platform::kOk) code = files.Length(handle, length);
+    return code;
+  }
+  platform::Files& files;
+  int handle = -1;
+};
+
 std::string CodeText(int code) {
   switch (code) {
     case platform::kFileNotFound:
@@ -265,25 +280,74 @@ std::string Refusal(const RowRefusal& r) {
   return text + ": " + r.message;
 }
 
+// The notices of an import, written past the work file's count as their
+// rows pass, a block at a time, so that they are never held all at once. No
+// reader looks past the count: until Count names them they are not part of
+// the file, and Drop cuts them off again when a later row is refused.
+class UncountedNotices {
+ public:
+  UncountedNotices(WorkFile& workFile, int count) : workFile_(workFile), count_(count) {
+    block_.reserve(WorkFile::kAppendBlockNotices * kRecordLength);
+  }
+  void Add(const Record& notice) {
+    // Past the limit nothing more is written: the import is refused.
+    if (count_ + written_ + Held() >= kMaximumNotices) return;
+    block_ += notice.bytes;
+    if (Held() == static_cast<int>(WorkFile::kAppendBlockNotices)) Write();
+  }
+  // Flushes them and makes them part of the file; `notices` is how many the
+  // rows made, all of which must be here.
+  bool Count(int notices) {
+    Write();
+    return written_ == notices && workFile_.CountAppendedNotices(count_ + written_);
+  }
+  void Drop() {
+    if (written_ > 0) workFile_.DropUncountedNotices(count_);
+    written_ = 0;
+  }
+
+ private:
+  int Held() const { return static_cast<int>(block_.size() / kRecordLength); }
+  void Write() {
+    if (block_.empty() || !workFile_.AppendNoticeBlock(count_ + written_ + 1, block_)) return;
+    written_ += Held();
+    block_.clear();
+  }
+  WorkFile& workFile_;
+  const int count_;
+  int written_ = 0;
+  std::string block_;
+};
+
 int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& host) {
   const NoticeScreen* screen = profile.noticeScreen;
   if (screen == nullptr || !HasFileColumns(*screen)) {
     host.err += a.path + ": este programa no importa avisos\n";
     return kRefused;
   }
-  std::string directory, name, bytes;
+  std::string directory, name;
   Split(a.path, directory, name);
   std::unique_ptr<platform::Files> csvFolder = host.filesIn(directory);
-  bool tooLarge = false;
-  if (int code = ReadWhole(*csvFolder, Place::kCurrentDirectory, name, kMostTableBytes, bytes, tooLarge);
-      code != platform::kOk) {
+  // The table stays open while it is read, a piece at a time.
+  OpenFile table(*csvFolder);
+  int64_t length = 0;
+  if (int code = table.Open(name, length); code != platform::kOk) {
     host.err += a.path + ": no se pudo leer: " + CodeText(code) + "\n";
     return kRefused;
   }
-  if (tooLarge) {
+  if (length > kMostTableBytes) {
     host.err += a.path + ": demasiado grande (mas de 64 MB); no se agrego ningun aviso\n";
     return kRefused;
   }
+  int readCode = platform::kOk;
+  const CsvSource tableBytes = [&](uint64_t offset, size_t room, std::string& piece) {
+    piece.resize(room);
+    size_t got = 0;
+    readCode = csvFolder->ReadAt(table.handle, static_cast<int64_t>(offset),
+                                 {reinterpret_cast<uint8_t*>(piece.data()), piece.size()}, got);
+    piece.resize(readCode == platform::kOk ? got : 0);
+    return readCode == platform::kOk;
+  };
   Machine m(host.folder, host.today);
   console::Console con(m.machine.screen, m.machine.keyboard);
   recovery::Recovery recovery(con, m.machine, profile.termination);
@@ -316,15 +380,20 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       NoticeReader reader(workFile, header.noticeCount, recovery::kExportReadNotices);
       Record notice;
       while (reader.Next(notice))
-        if (!IsDeleted(notice))
-          inputs.liveNumbers.insert(notice.Field(notice::kSocialSecurity));
+        if (const std::string number = notice.Field(notice::kSocialSecurity);
+            !IsDeleted(notice) && number.find_first_not_of("0123456789") == std::string::npos)
+          inputs.liveNumbers.insert(std::stoull(number));
     }
-    // The rows are checked as they are read: the table is never held whole.
-    ImportPlanner planner(*screen, inputs);
+    // The rows are checked as they are read, and the notices they make go
+    // past the count as they come: the table is read once and the notices
+    // are never held together.
+    UncountedNotices appended(workFile, header.noticeCount);
+    ImportPlanner planner(*screen, inputs,
+                          a.checkOnly ? NoticeSink() : [&](const Record& notice) { appended.Add(notice); });
     CsvRefusal csvRefusal;
     CsvFormat format;
     int headerLine = 0;
-    const bool read = ReadCsvRows(bytes, csvRefusal, {}, format, [&](CsvRow&& row) {
+    const bool read = ReadCsvRows(tableBytes, csvRefusal, {}, format, [&](CsvRow&& row) {
       if (headerLine == 0) {
         headerLine = row.line;
         return planner.Header(row);
@@ -333,6 +402,9 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       return true;
     });
     ImportPlan plan = planner.Finish();
+    if (!read || !plan.tableRefusal.empty() || !plan.refused.empty() || a.checkOnly ||
+        header.noticeCount + plan.Notices() > kMaximumNotices)
+      appended.Drop();
     std::string report;
     if (!plan.tableRefusal.empty()) {
       host.err +=
@@ -341,6 +413,7 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       return kRefused;
     }
     if (!read) {
+      if (readCode != platform::kOk) csvRefusal.message += ": " + CodeText(readCode);
       host.err += a.path + (csvRefusal.line > 0 ? ", linea " + std::to_string(csvRefusal.line) : "") + ": " +
                   csvRefusal.message + "; no se agrego ningun aviso\n";
       workFile.Close();
@@ -360,7 +433,14 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     } else if (a.checkOnly) {
       summary += "todas correctas (revision: no se agrego ningun aviso)";
     } else {
-      if (plan.Notices() > 0) workFile.AppendNotices(header.noticeCount + 1, plan.records);
+      if (plan.Notices() > 0 && !appended.Count(plan.Notices())) {
+        // Every notice the rows made was handed on while none was refused:
+        // were one missing, none of them is counted.
+        appended.Drop();
+        workFile.Close();
+        host.err += profile.workFile + ": no se pudieron escribir todos los avisos; no se agrego ningun aviso\n";
+        return kRefused;
+      }
       summary += "todas correctas; " + std::to_string(plan.Notices()) + " avisos agregados a " + profile.workFile +
                  " (ahora " + std::to_string(header.noticeCount + plan.Notices()) + ")";
     }
@@ -398,6 +478,19 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
 }
 
 }  // namespace
+
+std::string FileCommandsHelp(const ProgramProfile& profile) {
+  if (profile.noticeScreen == nullptr || !HasFileColumns(*profile.noticeScreen)) return {};
+  return "Órdenes sobre archivos, sin abrir la pantalla (estado 0 correcto, 1 rechazado):\n"
+         "  --importar ARCHIVO.csv [--revisar] [--fecha DDMMAAAA] [--informe]\n"
+         "           agrega a " + profile.workFile + " los avisos de una tabla CSV, revisados como\n"
+         "           los capturados: todos, o ninguno si se rechaza una fila. --revisar\n"
+         "           solo revisa; --fecha da la fecha a las filas sin ella; --informe\n"
+         "           escribe el informe completo junto a la tabla\n"
+         "  --revisar-disquete [ARCHIVO]\n"
+         "           revisa un archivo de diskette (por omisión, A:" + profile.disketteFile + ");\n"
+         "           no escribe nada\n";
+}
 
 bool IsFileCommand(std::span<const char* const> arguments) {
   if (IsDroppedTable(arguments)) return true;

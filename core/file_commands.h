@@ -42,6 +42,10 @@ bool IsDroppedTable(std::span<const char* const> arguments);
 // own to answer: no arguments, --help, a wrong one).
 bool IsFileCommand(std::span<const char* const> arguments);
 
+// The help's lines on the file commands, for a program whose notices have
+// file columns; empty for any other, which answers none of them.
+std::string FileCommandsHelp(const ProgramProfile& profile);
+
 // Nothing when the arguments name no file command (the program then starts as
 // it always does); otherwise the exit status, with host.out and host.err filled.
 std::optional<int> RunFileCommand(std::span<const char* const> arguments, const ProgramProfile& profile,

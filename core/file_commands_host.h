@@ -13,10 +13,23 @@
 
 #include <filesystem>
 
+#include "platform/windows/text.h"
 #include "platform/windows/user_setup.h"
 #endif
 
 namespace core {
+
+// A command's answer on standard output, or standard error when `errors`; on
+// Windows a console takes it as wide text, which its code page cannot garble.
+// False when it was not written whole.
+inline bool PutStandard(bool errors, const std::string& utf8) {
+#ifdef _WIN32
+  return platform::WriteStandard(errors, utf8);
+#else
+  std::FILE* stream = errors ? stderr : stdout;
+  return (utf8.empty() || std::fputs(utf8.c_str(), stream) >= 0) && std::fflush(stream) == 0;
+#endif
+}
 
 inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const ProgramProfile& profile) {
   // Anything else, a bad TODAY among it, is the program's start to answer.
@@ -35,7 +48,7 @@ inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const Prog
     droppedArguments[1] = dropped.c_str();
     std::string error;
     if (!platform::SetUpUserAtStart(error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      PutStandard(true, error + "\n");
       return 1;
     }
     argv = const_cast<char**>(droppedArguments);
@@ -51,16 +64,15 @@ inline std::optional<int> RunFileCommandOnHost(int argc, char** argv, const Prog
   }
   if (!status) status = RunFileCommand({argv, static_cast<size_t>(argc)}, profile, host);
   if (!status) return std::nullopt;
-  std::fputs(host.out.c_str(), stdout);
-  std::fputs(host.err.c_str(), stderr);
-  if (std::fflush(stdout) != 0) return 1;
+  const bool answered = PutStandard(false, host.out);
+  PutStandard(true, host.err);
+  if (!answered) return 1;
 #ifdef _WIN32
   // A table dropped on the icon opens a console of its own, which would close
   // with the answer in it: it stays until a key is pressed.
   DWORD processes[2];
   if (droppedTable && GetConsoleProcessList(processes, 2) == 1) {
-    std::fputs("Oprima ENTER para cerrar.\n", stdout);
-    std::fflush(stdout);
+    PutStandard(false, "Oprima ENTER para cerrar.\n");
     std::getchar();
   }
 #endif

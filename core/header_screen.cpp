@@ -5,7 +5,7 @@
 #include "core/movement_date.h"
 #include "core/screen_text.h"
 #include "core/title_row.h"
-#include "fields/check_digits.h"
+#include "fields/value_rules.h"
 #include "fields/field_editor.h"
 
 namespace core {
@@ -81,15 +81,18 @@ void TypeCheckDigit(CaptureSession& session) {
   WriteFrame(con, frame.row, frame.column, frame.text);
   ClearRow(con, kHintRow);
   ShowMessage(con, kHintRow, 18, " Capture el Digito Verificador. ");
-  const char expected = static_cast<char>('0' + fields::RegistrationCheckDigit(session.header.registration));
   for (;;) {
     con.Beep();
     console::NumericEntry(con, session.entry, console::kDigitsOnly, 1, kCheckDigitRow, kFieldColumn);
     ClearRow(con, 19);
-    if (session.entry.text[0] == expected) break;
-    ShowMessage(con, 19, 6, "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
+    fields::Verdict digit =
+        fields::RegistrationCheckDigitRule(session.entry.text, {.socialSecurity = session.header.registration});
+    if (digit) {
+      session.header.checkDigit = digit.stored;
+      return;
+    }
+    ShowMessage(con, 19, 6, digit.message);
   }
-  session.header.checkDigit = std::string(1, expected);
 }
 
 void TypeName(CaptureSession& session) {

@@ -48,6 +48,9 @@ std::string TypedForm(std::string_view utf8) {
     char to;
   } kPlain[] = {{U'Á', 'A'}, {U'É', 'E'}, {U'Í', 'I'}, {U'Ó', 'O'}, {U'Ú', 'U'}, {U'Ü', 'U'},
                 {U'á', 'a'}, {U'é', 'e'}, {U'í', 'i'}, {U'ó', 'o'}, {U'ú', 'u'}, {U'ü', 'u'}};
+  // Most cells are plain ASCII, taken as they are.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return std::string(utf8);
   std::string typed;
   typed.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -75,8 +78,8 @@ std::string ExpectedColumns(const NoticeScreen& screen) {
   return names;
 }
 
-ImportPlanner::ImportPlanner(const NoticeScreen& screen, const ImportInputs& inputs)
-    : screen_(screen), inputs_(inputs) {}
+ImportPlanner::ImportPlanner(const NoticeScreen& screen, const ImportInputs& inputs, NoticeSink take)
+    : screen_(screen), inputs_(inputs), take_(std::move(take)) {}
 
 bool ImportPlanner::Header(const CsvRow& header) {
   headerCells_ = header.cells.size();
@@ -176,13 +179,14 @@ void ImportPlanner::Row(const CsvRow& row) {
   }
   if (rowRefused) return;
   const std::string nss(screen_.fields.table().front().file.name);
-  if (auto [at, fresh] = seen_.emplace(std::stoull(number), row.line); !fresh) {
+  const uint64_t key = std::stoull(number);
+  if (auto [at, fresh] = seen_.emplace(key, row.line); !fresh) {
     plan_.refused.push_back(
         {row.line, nss, number,
          "el mismo numero de seguridad social que la linea " + std::to_string(at->second) + " (importado dos veces?)"});
     return;
   }
-  if (inputs_.liveNumbers.count(number) != 0) {
+  if (inputs_.liveNumbers.count(key) != 0) {
     plan_.refused.push_back({row.line, nss, number,
                              "ese numero de seguridad social ya tiene un aviso en el "
                              "archivo de trabajo (importado dos veces?)"});
@@ -190,20 +194,16 @@ void ImportPlanner::Row(const CsvRow& row) {
   }
   // Every field holds what its rule stores, and a rule takes what it stores
   // as it stands: the notice is one option 2 will write. Once a row is
-  // refused nothing will be written, and the notices are not kept.
-  if (plan_.refused.empty()) plan_.records += notice.bytes;
+  // refused nothing will be written, and no notice is handed on.
+  if (plan_.refused.empty()) {
+    ++plan_.notices;
+    if (take_) take_(notice);
+  }
 }
 
 ImportPlan ImportPlanner::Finish() {
-  if (!plan_.refused.empty()) plan_.records.clear();
+  if (!plan_.refused.empty()) plan_.notices = 0;
   return std::move(plan_);
-}
-
-ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs) {
-  ImportPlanner planner(screen, inputs);
-  if (planner.Header(table.rows.front()))
-    for (size_t r = 1; r < table.rows.size(); ++r) planner.Row(table.rows[r]);
-  return planner.Finish();
 }
 
 }  // namespace core

@@ -6,8 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,9 @@ struct RowRefusal {
 struct ImportPlan {
   // Set when the table cannot be taken at all (its header): no row is read.
   std::string tableRefusal;     // UTF-8
-  // The notices' records one after another, 157 bytes each, in file order,
-  // when every row passed.
-  std::string records;
-  int Notices() const { return static_cast<int>(records.size() / kRecordLength); }
+  // The notices the rows make, when every row passed.
+  int notices = 0;
+  int Notices() const { return notices; }
   std::vector<RowRefusal> refused;
   int rows = 0;  // rows read, the header not counted
 };
@@ -42,18 +42,22 @@ struct ImportInputs {
   platform::Date today{};
   std::string commonDate;  // DDMMAAAA from --fecha, or empty: for rows without a date
   // The social security numbers of the work file's live notices.
-  std::set<std::string> liveNumbers;
+  std::unordered_set<uint64_t> liveNumbers;
 };
 
 // The expected column names of the program, in the order a row is read.
 std::string ExpectedColumns(const NoticeScreen& screen);
 
+// Each notice a row makes, in file order, while no row has been refused.
+using NoticeSink = std::function<void(const Record&)>;
+
 // The plan made a row at a time, so that the table is never held whole: the
 // header first (false, with plan.tableRefusal, when the table cannot be
-// taken), then each row.
+// taken), then each row. The notices are not kept: a first reading counts
+// them, a second one over the same table hands them to `take`.
 class ImportPlanner {
  public:
-  ImportPlanner(const NoticeScreen& screen, const ImportInputs& inputs);
+  ImportPlanner(const NoticeScreen& screen, const ImportInputs& inputs, NoticeSink take = {});
   bool Header(const CsvRow& header);
   void Row(const CsvRow& row);
   const ImportPlan& Plan() const { return plan_; }
@@ -63,12 +67,11 @@ class ImportPlanner {
   const NoticeScreen& screen_;
   const ImportInputs& inputs_;
   ImportPlan plan_;
+  NoticeSink take_;
   std::vector<int> cellOf_;  // the cell each column takes; -1 for one left out
   size_t headerCells_ = 0;
   std::unordered_map<uint64_t, int> seen_;  // social security number -> the line that has it
 };
-
-ImportPlan PlanImport(const CsvTable& table, const NoticeScreen& screen, const ImportInputs& inputs);
 
 // CP437 text (a screen's message, a stored field) as UTF-8 for a report, each
 // byte as the screen shows it: control bytes come out as their glyphs.

@@ -8,7 +8,6 @@
 #include "core/movement_date.h"
 #include "core/screen_text.h"
 #include "core/session.h"
-#include "fields/check_digits.h"
 
 namespace core {
 namespace {
@@ -124,9 +123,7 @@ bool SocialSecurityNumber(CaptureSession& s, const NoticeField& f) {
 }
 
 bool CheckDigit(CaptureSession& s, const NoticeField& f) {
-  const std::string number = s.notice.Field(notice::kSocialSecurity);
-  const char expected = static_cast<char>('0' + fields::SocialSecurityCheckDigit(number));
-  Store(s, f, fields::CheckDigitField(s.console, s.entry, f.place, expected));
+  Store(s, f, fields::CheckDigitField(s.console, s.entry, f.place, s.notice.Field(notice::kSocialSecurity)));
   return true;
 }
 

@@ -256,21 +256,40 @@ bool WorkFile::AppendNotices(int first, std::string_view records) {
   const int count = static_cast<int>(records.size() / kRecordLength);
   const int last = first + count - 1;
   if (count == 0 || records.size() % kRecordLength != 0 || first < 1 || last > kMaximumNotices) return false;
-  Steps device{files_, recovery_};
   // Every record is on the disk before the count names any of them: a crash
   // before the count leaves the file as it was (records past its count are
-  // never read), and after it the file holds them all. Blocks of whole
-  // records, each at its own place, so a retried block goes where it was.
-  const size_t block = kBlockBytes - kBlockBytes % kRecordLength;
+  // never read), and after it the file holds them all.
+  const size_t block = kAppendBlockNotices * kRecordLength;
   for (size_t at = 0; at < records.size(); at += block)
-    device.Write(handle_, OffsetOf(first + static_cast<int>(at / kRecordLength)), records.substr(at, block),
-                 recovery::kAppendNoticeRecord);
+    AppendNoticeBlock(first + static_cast<int>(at / kRecordLength), records.substr(at, block));
+  return CountAppendedNotices(last);
+}
+
+bool WorkFile::AppendNoticeBlock(int first, std::string_view records) {
+  const size_t count = records.size() / kRecordLength;
+  if (count == 0 || count > kAppendBlockNotices || records.size() % kRecordLength != 0 || first < 1 ||
+      first + static_cast<int>(count) - 1 > kMaximumNotices)
+    return false;
+  Steps device{files_, recovery_};
+  // Each block at its own place, so a retried block goes where it was.
+  device.Write(handle_, OffsetOf(first), records, recovery::kAppendNoticeRecord);
+  return true;
+}
+
+bool WorkFile::CountAppendedNotices(int last) {
+  if (last < 1 || last > kMaximumNotices) return false;
+  Steps device{files_, recovery_};
   device.Sync(handle_, recovery::kAppendSyncNoticeRecord);
   uint8_t number[2];
   EncodeNoticeCount(static_cast<int16_t>(last), number);
   device.Write(handle_, header::kNoticeCount, {reinterpret_cast<const char*>(number), 2}, recovery::kAppendNoticeCount);
   device.Sync(handle_, recovery::kAppendSyncNoticeCount);
   return true;
+}
+
+void WorkFile::DropUncountedNotices(int count) {
+  if (count < 0 || count > kMaximumNotices) return;
+  Steps{files_, recovery_}.Truncate(handle_, OffsetOf(count + 1), recovery::kDropUncountedNotices);
 }
 
 void WorkFile::RewriteNotice(int n, const Record& notice) {

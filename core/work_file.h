@@ -76,6 +76,16 @@ class WorkFile {
   // `records` holds them one after another, 157 bytes each. Returns false,
   // touching nothing, when they would not all fit the count.
   bool AppendNotices(int first, std::string_view records);
+  // The same in two halves, for notices made a block at a time: each block
+  // of whole records written at its own place (none counted yet), then the
+  // flush and the count of the last, which makes them all part of the file.
+  // A block holds at most kAppendBlockNotices records.
+  static constexpr size_t kAppendBlockNotices = platform::kTransferBytes / kRecordLength;
+  bool AppendNoticeBlock(int first, std::string_view records);
+  bool CountAppendedNotices(int last);
+  // Cuts the file back to the header and its first `count` notices, when
+  // blocks were written past them that will never be counted.
+  void DropUncountedNotices(int count);
 
   // Copies the live notices of the first noticeCount into the rebuild file, in
   // order, and puts it in the work file's place. Returns the notices kept.

@@ -181,6 +181,18 @@ const Story kImportStory = {
     [](const EmployerFiles& filesOf, const Reached& reached) { PlayImport(*filesOf(1), reached); },
     [](const EmployerFiles& filesOf, const std::set<std::string>& reached) { return CheckImport(*filesOf(1), reached); },
 };
+const Story kRefusedImportStory = {
+    "an import refused at its last row",
+    &reentry::Program().profile,
+    false,
+    // The lock and the blocks written past the count before the refusal.
+    2,
+    [](const EmployerFiles& filesOf) { PrepareImport(*filesOf(1), true); },
+    [](const EmployerFiles& filesOf, const Reached& reached) { PlayImport(*filesOf(1), reached); },
+    [](const EmployerFiles& filesOf, const std::set<std::string>& reached) {
+      return CheckImport(*filesOf(1), reached, true);
+    },
+};
 const Story kSharedDriveStory = {
     "the shared drive",
     &reentry::Program().profile,
@@ -251,6 +263,7 @@ TEST(CrashStatesOfTheStories, EveryStateOfEveryStoryKeepsWhatTheOperatorWasTold)
   for (const core::CaptureProgram* program : programs::CapturePrograms()) ExpectEveryStateSound(ExportStoryOf(*program));
   ExpectEveryStateSound(kSharedDriveStory);
   ExpectEveryStateSound(kImportStory);
+  ExpectEveryStateSound(kRefusedImportStory);
 }
 
 TEST(CrashStatesOfTheStories, EveryProgramsWorkFileKeepsEveryStoredNoticeUnderItsOwnNames) {

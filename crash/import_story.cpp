@@ -5,6 +5,7 @@
 #include "core/file_commands.h"
 #include "core/records.h"
 #include "crash/story.h"
+#include "fields/check_digits.h"
 #include "platform/virtual/forwarding_files.h"
 #include "reentry/program.h"
 
@@ -57,7 +58,7 @@ void Put(platform::Files& files, const std::string& name, const std::string& byt
 
 }  // namespace
 
-void PrepareImport(platform::Files& files) {
+void PrepareImport(platform::Files& files, bool refusedAtTheEnd) {
   core::EmployerHeader header;
   header.registration = "Z987654321";
   header.checkDigit = "6";
@@ -69,7 +70,16 @@ void PrepareImport(platform::Files& files) {
   work += Stored(kBefore[0], "MARTINEZ").bytes + Stored(kBefore[1], "GOMEZ").bytes;
   Put(files, reentry::Program().profile.workFile, work);
   std::string csv = "nss;paterno;materno;nombre;salario;tipo_trabajador;tipo_salario;tipo_pago;umf;fecha\r\n";
-  for (const char* n : kImported) csv += std::string(n) + ";RUIZ;;PEDRO;1000;3;2;5;114;22011996\r\n";
+  const std::string rest = ";RUIZ;;PEDRO;1000;3;2;5;114;22011996\r\n";
+  if (refusedAtTheEnd) {
+    for (int n = 0; n < 500; ++n) {
+      const std::string number = std::to_string(5000000000LL + n * 7);
+      csv += number + std::to_string(fields::SocialSecurityCheckDigit(number)) + rest;
+    }
+    csv += "12345678904" + rest;
+  } else {
+    for (const char* n : kImported) csv += std::string(n) + rest;
+  }
   Put(files, "nomina.csv", csv);
   files.SyncDirectory(Place::kCurrentDirectory);
 }
@@ -83,14 +93,16 @@ void PlayImport(platform::Files& files, const std::function<void(const std::stri
   if (core::RunFileCommand(arguments, reentry::Program().profile, host) == 0) reached("imported");
 }
 
-std::vector<std::string> CheckImport(platform::Files& files, const std::set<std::string>& reached) {
+std::vector<std::string> CheckImport(platform::Files& files, const std::set<std::string>& reached,
+                                     bool refusedAtTheEnd) {
   Rig rig(files, reentry::Program().profile);
   std::vector<std::string> problems;
   rig.workFile.Open();
   const core::EmployerHeader header = rig.workFile.ReadHeader();
   const int count = header.noticeCount;
   if (header.registration != "Z987654321" || header.guideSecond != "406") problems.push_back("the header is damaged");
-  if (count != 2 && count != 5) problems.push_back("part of the import: " + std::to_string(count) + " notices");
+  if (count != 2 && (count != 5 || refusedAtTheEnd))
+    problems.push_back("part of the import: " + std::to_string(count) + " notices");
   if (reached.count("imported") != 0 && count != 5) problems.push_back("the import said so, but the notices are lost");
   for (int n = 1; n <= count && n <= 5; ++n) {
     core::Record notice;

@@ -179,7 +179,7 @@ std::string SocialSecurityNumberField(console::Console& con, const FieldPlace& p
 }
 
 std::string CheckDigitField(console::Console& con, console::EntryAnswer& entry, const FieldPlace& place,
-                            char expected) {
+                            std::string_view socialSecurity) {
   const Placed p(place, ":[ ░ ]", 18, " Capture el Digito Verificador ", 19);
   DrawFrame(con, p);
   DrawHint(con, p);
@@ -187,8 +187,9 @@ std::string CheckDigitField(console::Console& con, console::EntryAnswer& entry, 
     con.Beep();
     console::NumericEntry(con, entry, console::kDigitsOnly, 1, p.row, p.column);
     console::ClearRow(con, 19);
-    if (entry.text[0] == expected) return std::string(1, expected);
-    console::ShowMessage(con, p.errorRow, 6, "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
+    Verdict digit = SocialSecurityCheckDigitRule(entry.text, {.socialSecurity = socialSecurity});
+    if (digit) return digit.stored;
+    console::ShowMessage(con, p.errorRow, 6, digit.message);
   }
 }
 

@@ -52,9 +52,9 @@ std::string DailySalaryField(console::Console& console, console::EntryAnswer& en
 
 // Ten digits, or "0" when the operator leaves the notice.
 std::string SocialSecurityNumberField(console::Console& console, const FieldPlace& place);
-// Asked until the digit typed is `expected`.
+// Asked until the digit typed is the check digit of `socialSecurity`.
 std::string CheckDigitField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place,
-                            char expected);
+                            std::string_view socialSecurity);
 // Up to 18 characters; empty when left empty (the record then holds spaces).
 std::string PopulationKeyField(console::Console& console, console::EntryAnswer& entry, const FieldPlace& place);
 // The ten cells as typed: spaces where nothing was typed.

@@ -27,7 +27,7 @@ TEST(PlacedFields, EachStoresItsValueAsTheRecordHoldsIt) {
       {"0 leaves the notice", Keys("0\r"), [](console::Console& c) { return SocialSecurityNumberField(c, {.row = 4}); },
        "0", 1},
       {"a wrong check digit is asked again", Keys("4\r3\r"),
-       [&](console::Console& c) { return CheckDigitField(c, entry, {.row = 5}, '3'); }, "3", 2},
+       [&](console::Console& c) { return CheckDigitField(c, entry, {.row = 5}, "1234567890"); }, "3", 2},
       {"an empty population key stays empty", Keys("\r"),
        [&](console::Console& c) { return PopulationKeyField(c, entry, {.row = 6}); }, "", 0},
       {"a short worker key keeps its spaces", Keys("K-1\r"),

@@ -46,18 +46,24 @@ std::string_view WithoutPadding(std::string_view value) {
 // collapsed; nothing when a character is one the kind refuses.
 template <class Accepts>
 std::optional<std::string> EditedText(std::string_view value, Accepts accepts) {
+  // Trimmed and collapsed as the characters are taken: a blank is kept only
+  // when a character follows it.
   std::string text;
   text.reserve(value.size());
+  bool blank = false;
   for (char c : value) {
     c = Upper(c);
-    if (Byte(c) == kEnyeUpperByte || Byte(c) == kEnyeLowerByte || c == '&') {
-      text += '&';
+    if (Byte(c) == kEnyeUpperByte || Byte(c) == kEnyeLowerByte) c = '&';
+    if (c != '&' && !accepts(Byte(c))) return std::nullopt;
+    if (c == ' ') {
+      blank = !text.empty();
       continue;
     }
-    if (!accepts(Byte(c))) return std::nullopt;
+    if (blank) text += ' ';
+    blank = false;
     text += c;
   }
-  return CollapseSpaces(console::Trimmed(text));
+  return text;
 }
 
 Verdict Name(std::string_view value, bool required) {
@@ -211,7 +217,8 @@ Verdict GuideNumberRule(std::string_view value, const RuleContext&) {
 }
 
 Verdict SalaryInPesos(std::string_view value) {
-  const std::string message = "ERROR : El Salario se anota en pesos, como 85 o 1234.56 (hasta 9999.99).";
+  constexpr std::string_view kMessage =
+      "ERROR : El Salario se anota en pesos, como 85 o 1234.56 (hasta 9999.99).";
   size_t point = value.find_first_of(".,");
   std::string_view whole = value.substr(0, point);
   std::string_view cents = point == std::string_view::npos ? std::string_view() : value.substr(point + 1);
@@ -219,9 +226,11 @@ Verdict SalaryInPesos(std::string_view value) {
   // with one or two decimals, and a point or comma with nothing after it is
   // taken as none.
   if (whole.empty() || whole.size() > 4 || !AllDigits(whole) || cents.size() > 2 || !AllDigits(cents))
-    return Refused(message);
-  std::string digits =
-      std::string(4 - whole.size(), '0') + std::string(whole) + std::string(cents) + std::string(2 - cents.size(), '0');
+    return Refused(std::string(kMessage));
+  std::string digits(4 - whole.size(), '0');
+  digits += whole;
+  digits += cents;
+  digits.append(2 - cents.size(), '0');
   return Accepted(std::move(digits));
 }
 

@@ -17,8 +17,9 @@ std::string ProgramName(std::span<const char* const> arguments) {
   return name.empty() ? "programa" : std::string(name);
 }
 
-std::string Help(const std::string& name, std::string_view summary) {
-  return "Uso: " + name + " [--help | --version]\n" + std::string(summary) + "\n\n" + HostHelp(name);
+std::string Help(const std::string& name, std::string_view summary, std::string_view commands) {
+  return "Uso: " + name + " [--help | --version]\n" + std::string(summary) + "\n\n" +
+         (commands.empty() ? "" : std::string(commands) + "\n") + HostHelp(name);
 }
 
 // An argument is echoed in the refusal: its control bytes are shown as "?",
@@ -32,7 +33,8 @@ std::string Printable(std::string_view argument) {
 
 }  // namespace
 
-CommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std::string_view summary) {
+CommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std::string_view summary,
+                                    std::string_view commands) {
   CommandLineAnswer answer;
   std::string name = ProgramName(arguments);
   if (arguments.size() <= 1) {
@@ -51,7 +53,7 @@ CommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std:
     }
     if (first.empty()) first = argument;
   }
-  answer.output = first == "--help" ? Help(name, summary) : name + " " NOTICE_CAPTURE_VERSION "\n";
+  answer.output = first == "--help" ? Help(name, summary, commands) : name + " " NOTICE_CAPTURE_VERSION "\n";
   return answer;
 }
 

@@ -19,7 +19,10 @@ struct CommandLineAnswer {
 // `arguments` as main() has them, the program's own name first. `summary` is
 // one line saying what the program is for. --help and --version end with
 // status 0 and their text on standard output; anything else is refused with
-// one line and status 2, as a wrong argument is by convention.
-CommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std::string_view summary);
+// one line and status 2, as a wrong argument is by convention. `commands`,
+// when not empty, is the help's section on the arguments a program answers
+// without starting (the caller has answered those before), whole lines.
+CommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std::string_view summary,
+                                    std::string_view commands = {});
 
 }  // namespace platform

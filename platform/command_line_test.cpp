@@ -54,6 +54,18 @@ TEST(CommandLine, HelpNamesTheSettingsAndTheExitStatuses) {
   }
 }
 
+TEST(CommandLine, AProgramsOwnCommandsComeBetweenItsSummaryAndTheSettings) {
+  const std::string commands = "  --importar ARCHIVO.csv  agrega avisos\n";
+  std::string with = AnswerCommandLine(std::vector<const char*>{"torvelis", "--help"}, "Avisos.", commands).output;
+  size_t at = with.find(commands);
+  ASSERT_NE(at, std::string::npos) << with;
+  EXPECT_LT(with.find("Avisos.\n\n"), at);
+  EXPECT_LT(at, with.find("DRIVE_A"));
+  EXPECT_EQ(with.substr(at + commands.size(), 1), "\n") << "a blank line after them";
+  std::string without = AnswerCommandLine(std::vector<const char*>{"veltram", "--help"}, "Avisos.").output;
+  EXPECT_EQ(without.find("--importar"), std::string::npos) << without;
+}
+
 TEST(CommandLine, AnyOtherArgumentIsRefusedWithOneLineAndStatusTwo) {
   static const struct {
     std::vector<const char*> arguments;

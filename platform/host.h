@@ -81,11 +81,12 @@ inline bool HostToday(Date& today, std::string& error) {
 // console back and returns the result. Without a printer maker the printer
 // never takes a job (24).
 inline int RunOnHost(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
-                     const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr) {
+                     const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr,
+                     std::string_view commands = {}) {
 #ifdef _WIN32
-  return RunOnWindows(argc, argv, summary, program, makePrinter);
+  return RunOnWindows(argc, argv, summary, program, makePrinter, commands);
 #else
-  return RunOnLinux(argc, argv, summary, program, makePrinter);
+  return RunOnLinux(argc, argv, summary, program, makePrinter, commands);
 #endif
 }
 

@@ -41,6 +41,7 @@ enum Statement : int {
   kAppendNoticeCount = 52270,
   kAppendSyncNoticeCount = 52280,
   kReadHeaderLength = 52290,
+  kDropUncountedNotices = 52295,
   // Work file: rewriting a notice in place, through a copy in the rebuild file.
   kRewriteFindCopyFile = 52310,
   kRewriteOpenCopyFile = 52320,

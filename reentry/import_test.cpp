@@ -9,7 +9,9 @@
 
 #include "core/test_day_run.h"
 #include "core/notice_screen.h"
+#include "core/file_commands.h"
 #include "core/test_import.h"
+#include "fields/check_digits.h"
 #include "reentry/program.h"
 
 namespace reentry {
@@ -175,6 +177,75 @@ TEST(PeldranoImport, TheWorkFileDecidesWhetherTheNoticesFit) {
   Imported again = Import(kHeaderLine + row, {}, HeaderRecord(1) + deleted);
   EXPECT_EQ(again.status, 0) << again.out;
   EXPECT_EQ(again.workFile, HeaderRecord(2) + deleted + kRuizRecord);
+}
+
+// More rows than one write takes: every notice lands in file order behind
+// the ones already there, and the count names the last.
+TEST(PeldranoImport, ATableOfManyBlocksIsAppendedWholeAndInOrder) {
+  const int rows = 1000;
+  std::string csv = kHeaderLine;
+  std::vector<std::string> numbers;
+  for (int n = 0; n < rows; ++n) {
+    std::string number = std::to_string(5000000000LL + n * 7);
+    numbers.push_back(number);
+    csv += number + ";" + std::to_string(fields::SocialSecurityCheckDigit(number)) +
+           ";;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  }
+  Imported run = Import(csv, {}, HeaderRecord(1) + kMartinezRecord);
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.workFile.size(), static_cast<size_t>(rows + 2) * 157);
+  EXPECT_EQ(run.workFile.substr(0, 157), HeaderRecord(static_cast<char>((rows + 1) % 256), (rows + 1) / 256));
+  EXPECT_EQ(run.workFile.substr(157, 157), kMartinezRecord);
+  for (int n = 0; n < rows; ++n) {
+    const std::string notice = run.workFile.substr(static_cast<size_t>(n + 2) * 157, 157);
+    ASSERT_EQ(notice.substr(0, 10), numbers[static_cast<size_t>(n)]) << "notice " << n + 2;
+    EXPECT_EQ(notice.substr(11), kRuizRecord.substr(11)) << "notice " << n + 2;
+  }
+  EXPECT_NE(run.out.find("1000 avisos agregados a MOV.REI (ahora 1001)"), std::string::npos) << run.out;
+}
+
+// The notices go into the work file, past its count, while the rows are
+// still being read: whatever stops the import late, a refused row or a table
+// that cannot be read to its end, leaves the file byte for byte as it was.
+TEST(PeldranoImport, ARefusalMetAfterManyBlocksLeavesTheWorkFileAsItWas) {
+  std::string rows;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string number = std::to_string(5000000000LL + n * 7);
+    rows += number + ";" + std::to_string(fields::SocialSecurityCheckDigit(number)) +
+            ";;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  }
+  const std::string before = HeaderRecord(1) + kMartinezRecord;
+  static const struct {
+    const char* what;
+    const char* last;  // the table's end, after the thousand good rows
+    const char* said;
+  } kCases[] = {
+      {"a wrong check digit", "1234567890;4;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "1 rechazadas"},
+      {"a row of another length", "1234567890;3;;RUIZ\r\n", "1 rechazadas"},
+      {"a quote left open", "1234567890;3;;\"RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "no se cierra"},
+  };
+  for (const auto& c : kCases) {
+    Imported run = Import(kHeaderLine + rows + c.last, {}, before);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_TRUE(run.workFile == before) << c.what << ": " << run.workFile.size() << " bytes";
+    EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << c.what << ":\n" << run.out << run.err;
+  }
+}
+
+TEST(PeldranoImport, TheHelpNamesEveryFileCommandItAnswers) {
+  const std::string help = core::FileCommandsHelp(Program().profile);
+  for (const char* argument : {"--importar ARCHIVO.csv", "--revisar\n", "--fecha DDMMAAAA", "--informe",
+                               "--revisar-disquete [ARCHIVO]", "MOV.REI", "A:REINGRES"})
+    EXPECT_NE(help.find(argument), std::string::npos) << argument << " in:\n" << help;
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    size_t columns = 0;
+    for (unsigned char c : help.substr(start, end - start)) columns += (c & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << help.substr(start, end - start);
+  }
+  core::ProgramProfile noColumns = Program().profile;
+  noColumns.noticeScreen = nullptr;
+  EXPECT_EQ(core::FileCommandsHelp(noColumns), "") << "a program that imports nothing lists none";
 }
 
 TEST(PeldranoImport, CheckingOnlyWritesNothingAndOneDateServesEveryRow) {

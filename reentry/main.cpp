@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
   if (auto status = core::RunFileCommandOnHost(argc, argv, reentry::Program().profile)) return *status;
   return platform::RunOnHost(argc, argv, "Avisos de reingreso de trabajadores: captura, archivo para diskette y listado.",
                               [](platform::Machine& m) { return core::RunCaptureProgram(m, reentry::Program().profile); },
-                              platform::MakeHostPrinter);
+                              platform::MakeHostPrinter, core::FileCommandsHelp(reentry::Program().profile));
 }

@@ -3,7 +3,7 @@
 #include "console/entry.h"
 #include "core/screen_text.h"
 #include "core/session.h"
-#include "fields/check_digits.h"
+#include "fields/value_rules.h"
 #include "platform/cp437.h"
 #include "termination/record.h"
 
@@ -34,18 +34,19 @@ bool CheckDigit(CaptureSession& s, const NoticeField& f) {
   ClearRow(con, 18);
   ClearRow(con, 19);
   ShowMessage(con, 18, 18, " Capture el Digito Verificador ");
-  const char expected = static_cast<char>(
-      '0' + fields::SocialSecurityCheckDigit(s.notice.Field(field::kSocialSecurity)));
+  const std::string number = s.notice.Field(field::kSocialSecurity);
   for (;;) {
     con.Beep();
     console::NumericEntry(con, s.entry, console::kDigitsOnly, 1, f.place.row, f.place.column);
     ClearRow(con, 18);
     ClearRow(con, 19);
-    if (s.entry.text[0] == expected) break;
-    ShowMessage(con, 19, 6, "ERROR : El Digito Verificador anotado es incorrecto, anote nuevamente.");
+    fields::Verdict digit = fields::SocialSecurityCheckDigitRule(s.entry.text, {.socialSecurity = number});
+    if (digit) {
+      Store(s, f, digit.stored);
+      return true;
+    }
+    ShowMessage(con, 19, 6, digit.message);
   }
-  Store(s, f, std::string(1, expected));
-  return true;
 }
 
 // The six causes, each code at column 12, 41 or 67 of rows 18 and 19. The

@@ -51,10 +51,11 @@ TEST(CommandLineRun, AnotherArgumentIsRefusedWithOneLineAndStatusTwo) {
 }
 
 // From a terminal, the answer is plain text: no alternate screen, no raw mode,
-// no escape sequence, and the capture program's work file is not created.
+// no escape sequence, and the capture program's work file is not created. The
+// terminal is tall enough for the whole help, its file commands included.
 TEST(CommandLineRun, HelpFromATerminalLeavesTheTerminalAlone) {
   DemoFolder folder;
-  PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment(), 25, 80, {"--help"});
+  PtyTerminal t(ProgramPath("peldrano"), folder.path(), StandardEnvironment(), 50, 80, {"--help"});
   std::optional<int> status = t.WaitForExit();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << t.Dump();
   EXPECT_TRUE(t.Text(1, 1).starts_with("Uso: peldrano")) << t.Dump();

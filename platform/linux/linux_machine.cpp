@@ -42,8 +42,8 @@ LinuxMachine::~LinuxMachine() {
 }
 
 int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
-               const PrinterMaker& makePrinter) {
-  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary);
+               const PrinterMaker& makePrinter, std::string_view commands) {
+  CommandLineAnswer answer = AnswerCommandLine({argv, static_cast<size_t>(argc)}, summary, commands);
   if (!answer.run) {
     std::fputs(answer.output.c_str(), stdout);
     std::fputs(answer.errors.c_str(), stderr);

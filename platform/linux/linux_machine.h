@@ -57,6 +57,6 @@ class LinuxMachine {
 // ends with 1 because another could not be started says so on one line of
 // standard error too. Without a printer maker the printer never takes a job.
 int RunOnLinux(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
-               const PrinterMaker& makePrinter = nullptr);
+               const PrinterMaker& makePrinter = nullptr, std::string_view commands = {});
 
 }  // namespace platform

@@ -55,7 +55,7 @@ void WindowsMachine::GiveBack() {
 }
 
 int RunOnWindows(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
-                 const std::function<std::unique_ptr<Printer>()>& makePrinter) {
+                 const std::function<std::unique_ptr<Printer>()>& makePrinter, std::string_view commands) {
   // The program's name as a Linux program has it: no folder, no ".exe".
   std::vector<const char*> arguments(argv, argv + argc);
   std::string name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
@@ -71,7 +71,7 @@ int RunOnWindows(int argc, char** argv, std::string_view summary, const std::fun
       return 1;
     }
   }
-  CommandLineAnswer answer = AnswerCommandLine(arguments, summary);
+  CommandLineAnswer answer = AnswerCommandLine(arguments, summary, commands);
   if (!answer.run) {
     WriteStandard(true, answer.errors);
     if (!WriteStandard(false, answer.output)) {

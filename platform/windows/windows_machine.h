@@ -56,6 +56,7 @@ class WindowsMachine {
 // What every main() is on Windows (see RunOnHost): the same answers to
 // --help and --version as on Linux, then the program in the console.
 int RunOnWindows(int argc, char** argv, std::string_view summary, const std::function<int(Machine&)>& program,
-                 const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr);
+                 const std::function<std::unique_ptr<Printer>()>& makePrinter = nullptr,
+                 std::string_view commands = {});
 
 }  // namespace platform
