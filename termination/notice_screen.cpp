@@ -68,12 +68,14 @@ bool Cause(CaptureSession& s, const NoticeField& f) {
     con.Beep();
     console::NumericEntry(con, s.entry, console::kDigitsOnly, 1, f.place.row, f.place.column);
     ClearRow(con, 19);
-    if (s.entry.value >= 1 && s.entry.value <= 6) break;
-    ShowMessage(con, 20, 15, "ERROR : Causa de la baja invalida, anote nuevamente.");
+    fields::Verdict cause = fields::TerminationCauseRule(s.entry.text);
+    if (cause) {
+      Store(s, f, cause.stored);
+      return true;
+    }
+    ShowMessage(con, 20, 15, cause.message);
     again = true;
   }
-  Store(s, f, s.entry.text);
-  return true;
 }
 
 // In the in-order pass a common date is the notice's date without a question;

@@ -143,7 +143,8 @@ TEST_F(WindowsConsole, APdfPrinterFileIsRefusedWithOneLine) {
     EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
     EXPECT_TRUE(ShowsAnywhere(t, "torvelis: LPT1=LISTADO.PDF: esta versión para Windows", 1s)) << t.Dump();
   }
-  std::system(("wine reg delete " + std::string(key) + " /v LPT1 /f >/dev/null 2>&1").c_str());
+  // The setting must go again, or the tests after this one print to it.
+  EXPECT_EQ(std::system(("wine reg delete " + std::string(key) + " /v LPT1 /f >/dev/null 2>&1").c_str()), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_.File("listado.pdf")));
   EXPECT_FALSE(std::filesystem::exists(folder_.File("LISTADO.PDF")));
 }
