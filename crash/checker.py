@@ -48,3 +48,8 @@ def check_shared(state, markers):
 def check_import(state, markers):
     """The same for the import of a payroll table into a work file (data/MOV.REI)."""
     return _run_reader("check-import", state, markers)
+
+
+def check_refused_import(state, markers):
+    """The same for an import refused at its last row: the two notices alone."""
+    return _run_reader("check-refused-import", state, markers)

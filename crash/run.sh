@@ -13,7 +13,9 @@
 #              SALNVO.RAN, CUSTAVEN's BAJA.RAN to A:BAJAS02.DAT, rebuilt
 #              through BAJANVO.RAN.
 #   import:    peldrano --importar of a table of three rows into a work file
-#              of two notices; the two alone or all five, never a part.
+#              of two notices; the two alone or all five, never a part. And
+#              of a table of 500 good rows and a bad last one, whose notices
+#              went past the count before the refusal: the two alone.
 #   shared:    two employers' folders exporting to one stick, the second while
 #              the first writes (told the drive is in use), then again; each
 #              work file whole, the stick never with a mixed or partial file.
@@ -57,3 +59,4 @@ for program in $programs; do story "$program" - run check; done
 for program in $programs; do story "$program" prepare-export export check_export; done
 story peldrano prepare-shared shared check_shared
 story peldrano prepare-import import check_import
+story peldrano prepare-refused-import import check_refused_import

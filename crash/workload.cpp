@@ -102,15 +102,15 @@ int CheckShared(const std::string& folder, const std::set<std::string>& reached)
 
 int ImportMode(const std::string& mode, const std::string& folder, const std::set<std::string>& reached) {
   platform::LinuxFiles files(folder, folder + "/A");
-  if (mode == "prepare-import") {
-    crash::PrepareImport(files);
+  if (mode == "prepare-import" || mode == "prepare-refused-import") {
+    crash::PrepareImport(files, mode == "prepare-refused-import");
     return 0;
   }
   if (mode == "import") {
     crash::PlayImport(files, Mark);
     return 0;
   }
-  auto problems = crash::CheckImport(files, reached);
+  auto problems = crash::CheckImport(files, reached, mode == "check-refused-import");
   for (const auto& problem : problems) std::printf("%s\n", problem.c_str());
   return problems.empty() ? 0 : 1;
 }
@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (mode == "check-shared") return CheckShared(argv[2], std::set<std::string>(argv + 3, argv + argc));
-    if (mode == "prepare-import" || mode == "import" || mode == "check-import")
+    if (mode == "prepare-import" || mode == "prepare-refused-import" || mode == "import" ||
+        mode == "check-import" || mode == "check-refused-import")
       return ImportMode(mode, argv[2], std::set<std::string>(argv + 3, argv + argc));
   } catch (const platform::ProgramEnded& ended) {
     // The error handler asked the operator for something: a device failed.
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: %s programs | run DIR | check DIR [STAGE...] | prepare-export DIR | export DIR"
                " | check-export DIR [STAGE...] | prepare-shared DIR | shared DIR | check-shared DIR [STAGE...]"
-               " | prepare-import DIR | import DIR | check-import DIR [STAGE...]\n",
+               " | prepare-import DIR | prepare-refused-import DIR | import DIR | check-import DIR [STAGE...]"
+               " | check-refused-import DIR [STAGE...]\n",
                argv[0]);
   return 64;
 }
