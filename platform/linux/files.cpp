@@ -1,14 +1,18 @@
 #include "platform/linux/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "platform/device_codes.h"
 #include "platform/file_reason.h"
 #include "platform/linux/errors.h"
@@ -134,18 +138,103 @@ std::string Shown(const std::string& folder) {
 
 std::string DriveAFromEnvironment() {
   const char* value = std::getenv("DRIVE_A");
-  return value != nullptr && *value != '\0' ? value : "A";
+  return value != nullptr ? value : "";
+}
+
+// The media mounted in `folders`, each a folder of its own (never a link),
+// in name order.
+std::vector<std::string> MountedMedia(const RemovableMedia& media) {
+  std::vector<std::string> found;
+  for (const std::string& folder : media.folders) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) continue;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "/" + name;
+      struct stat info {};
+      if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && media.mounted(path)) found.push_back(path);
+    }
+    ::closedir(listing);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Row 24 for several sticks: their names, and the two ways out.
+std::string SeveralMedia(const std::vector<std::string>& found) {
+  std::string names;
+  for (const std::string& path : found) names += (names.empty() ? "" : ", ") + path.substr(path.rfind('/') + 1);
+  std::string reason = Cp437("DRIVE A: HAY VARIAS MEMORIAS USB (" + names + "): DEJE UNA O PONGA DRIVE_A");
+  return reason.substr(0, static_cast<size_t>(kColumns));
 }
 
 }  // namespace
 
-LinuxFiles::LinuxFiles() : LinuxFiles(".", DriveAFromEnvironment()) {}
+RemovableMedia RemovableMedia::OfThisUser() {
+  std::string user;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_name != nullptr)
+    user = entry->pw_name;
+  RemovableMedia media;
+  if (!user.empty() && user.find('/') == std::string::npos && user != "." && user != "..")
+    media.folders = {"/media/" + user, "/run/media/" + user};
+  // A medium is mounted on its own device; a folder left behind by one
+  // pulled out unmounted is on its parent's.
+  media.mounted = [](const std::string& folder) {
+    struct stat own {}, parent {};
+    return ::stat(folder.c_str(), &own) == 0 && ::stat((folder + "/..").c_str(), &parent) == 0 &&
+           own.st_dev != parent.st_dev;
+  };
+  return media;
+}
+
+LinuxFiles::LinuxFiles() {
+  currentDirectory_ = ".";
+  shownCurrentDirectory_ = Shown(currentDirectory_);
+  std::string named = DriveAFromEnvironment();
+  if (named.empty()) media_ = RemovableMedia::OfThisUser();
+  SetDriveA(named.empty() ? "A" : named);
+}
 
 LinuxFiles::LinuxFiles(std::string currentDirectory, std::string driveA)
     : currentDirectory_(std::move(currentDirectory)),
       driveA_(std::move(driveA)),
       shownCurrentDirectory_(Shown(currentDirectory_)),
       shownDriveA_(Shown(driveA_)) {}
+
+LinuxFiles::LinuxFiles(std::string currentDirectory, RemovableMedia media)
+    : media_(std::move(media)),
+      currentDirectory_(std::move(currentDirectory)),
+      shownCurrentDirectory_(Shown(currentDirectory_)) {
+  SetDriveA(currentDirectory_ + "/A");
+}
+
+void LinuxFiles::SetDriveA(std::string folder) {
+  if (folder == driveA_) return;
+  driveA_ = std::move(folder);
+  shownDriveA_ = Shown(driveA_);
+}
+
+int LinuxFiles::Ready(Place place) {
+  reason_.clear();
+  if (place != Place::kDriveA || !media_) return kOk;
+  // The drive stays the one its open files are on.
+  for (const auto& [handle, file] : open_)
+    if (file.place == Place::kDriveA) return kOk;
+  const std::string here = currentDirectory_ == "." ? "A" : currentDirectory_ + "/A";
+  struct stat info {};
+  if (::lstat(here.c_str(), &info) == 0) {
+    SetDriveA(here);
+    return kOk;
+  }
+  std::vector<std::string> found = MountedMedia(*media_);
+  if (found.size() > 1) {
+    reason_ = SeveralMedia(found);
+    return kDriveNotReady;
+  }
+  SetDriveA(found.empty() ? here : found.front());
+  return kOk;
+}
 
 LinuxFiles::~LinuxFiles() { CloseAll(); }
 
@@ -189,7 +278,7 @@ LinuxFiles::OpenFile* LinuxFiles::Find(int handle) {
 }
 
 int LinuxFiles::Open(Place place, std::string_view name, OpenMode mode, int& handle) {
-  reason_.clear();
+  if (int code = Ready(place)) return code;
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
   int fd = -1;
@@ -304,7 +393,7 @@ void LinuxFiles::CloseAll() {
 }
 
 int LinuxFiles::Exists(Place place, std::string_view name, bool& exists) {
-  reason_.clear();
+  if (int code = Ready(place)) return code;
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
   // A link counts as there (the open that follows refuses it), dangling or not.
@@ -321,14 +410,14 @@ int LinuxFiles::Exists(Place place, std::string_view name, bool& exists) {
 }
 
 int LinuxFiles::Remove(Place place, std::string_view name) {
-  reason_.clear();
+  if (int code = Ready(place)) return code;
   std::string path;
   if (int code = PathOf(place, name, path)) return code;
   return ::unlink(path.c_str()) == 0 ? kOk : Failure(errno, place, name);
 }
 
 int LinuxFiles::Rename(Place place, std::string_view from, std::string_view to) {
-  reason_.clear();
+  if (int code = Ready(place)) return code;
   std::string fromPath, toPath;
   if (int code = PathOf(place, from, fromPath)) return code;
   if (int code = PathOf(place, to, toPath)) return code;
@@ -339,7 +428,7 @@ int LinuxFiles::Rename(Place place, std::string_view from, std::string_view to) 
 }
 
 int LinuxFiles::SyncDirectory(Place place) {
-  reason_.clear();
+  if (int code = Ready(place)) return code;
   int fd;
   do {
     fd = ::open(Directory(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,5 +1,6 @@
 // Files on the Linux file system: the current directory, and a directory that
-// plays drive A (DRIVE_A, by default "A" under the current directory).
+// plays drive A (DRIVE_A; without it, "A" under the current directory or the
+// one USB stick the desktop has mounted for the user).
 //
 // Handles are numbers of this object's own, never reused within a run, so a
 // handle kept after CloseAll reaches no other file. Every file is opened with
@@ -7,19 +8,37 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 
 namespace platform {
 
+// Where drive A is looked for when nothing names it: the folders the desktop
+// mounts the user's removable media in, and how to tell a mounted medium
+// from a folder left behind.
+struct RemovableMedia {
+  std::vector<std::string> folders;  // "/media/ana", "/run/media/ana"
+  std::function<bool(const std::string& folder)> mounted;
+  // The user's own, with mount points told by their device.
+  static RemovableMedia OfThisUser();
+};
+
 class LinuxFiles : public Files {
  public:
-  // Drive A from DRIVE_A, else "A" under the current directory.
+  // Drive A from DRIVE_A. Without it, drive A is found anew whenever no drive
+  // A file is open: "A" under the current directory when there is such a
+  // name, else the one medium mounted in the user's media folders (a USB
+  // stick); with several, drive A is not ready, and row 24 names them and how
+  // to choose; with none, it is "A", missing.
   LinuxFiles();
   LinuxFiles(std::string currentDirectory, std::string driveA);
+  LinuxFiles(std::string currentDirectory, RemovableMedia media);
   ~LinuxFiles() override;
   LinuxFiles(const LinuxFiles&) = delete;
   LinuxFiles& operator=(const LinuxFiles&) = delete;
@@ -73,7 +92,11 @@ class LinuxFiles : public Files {
   int InUse(const OpenFile& file);
   int PathOf(Place place, std::string_view name, std::string& path) const;
   OpenFile* Find(int handle);
+  // kOk once the place is where its files go; for drive A found anew.
+  int Ready(Place place);
+  void SetDriveA(std::string folder);
 
+  std::optional<RemovableMedia> media_;  // set when drive A is found, not named
   std::string currentDirectory_;
   std::string driveA_;
   std::string shownCurrentDirectory_;

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <iterator>
@@ -297,6 +299,91 @@ TEST(LinuxFiles, DriveAComesFromTheEnvironment) {
   EXPECT_EQ(files.Directory(Place::kDriveA), scratch.Path());
   EXPECT_EQ(files.Directory(Place::kCurrentDirectory), ".");
   EXPECT_EQ(LinuxFiles().Directory(Place::kDriveA), "A");
+}
+
+// With no DRIVE_A, drive A is the folder A of the work folder when there is
+// one, else the one stick the desktop mounted for the user; with several, the
+// operator is told their names until one is left. A folder left behind by a
+// stick pulled out unmounted is not a stick.
+struct Media {
+  Media() {
+    ::mkdir(scratch.Sub("work").c_str(), 0755);
+    ::mkdir(scratch.Sub("media").c_str(), 0755);
+  }
+  void Plug(const std::string& label, bool mounted = true) {
+    ::mkdir(scratch.Sub("media/" + label).c_str(), 0755);
+    if (mounted) mountedOnes.push_back(scratch.Sub("media/" + label));
+  }
+  void Pull(const std::string& label) {
+    ::rmdir(scratch.Sub("media/" + label).c_str());
+    std::erase(mountedOnes, scratch.Sub("media/" + label));
+  }
+  RemovableMedia Of() {
+    return {{scratch.Sub("media"), scratch.Sub("absent")}, [this](const std::string& folder) {
+              return std::find(mountedOnes.begin(), mountedOnes.end(), folder) != mountedOnes.end();
+            }};
+  }
+  // Where REINGRES went, or the code that kept it from going.
+  std::string Write(LinuxFiles& files) {
+    int h = -1;
+    if (int code = files.Open(Place::kDriveA, "REINGRES", OpenMode::kCreateTruncate, h); code != kOk)
+      return "code " + std::to_string(code);
+    files.Close(h);
+    for (const std::string& place : {scratch.Sub("work/A"), scratch.Sub("media/KINGSTON"), scratch.Sub("media/SANDISK")})
+      if (std::filesystem::exists(place + "/REINGRES")) {
+        std::filesystem::remove(place + "/REINGRES");
+        return place.substr(scratch.Path().size() + 1);
+      }
+    return "nowhere";
+  }
+  ScratchFolder scratch;
+  std::vector<std::string> mountedOnes;
+};
+
+TEST(LinuxFiles, WithoutDriveANamedTheFolderAComesFirstThenTheOneStick) {
+  Media m;
+  LinuxFiles files(m.scratch.Sub("work"), m.Of());
+  EXPECT_EQ(m.Write(files), "code " + std::to_string(kDriveNotReady)) << "no folder A and no stick";
+  EXPECT_NE(files.FailureReason().find("work/A): NO EXISTE"), std::string::npos) << files.FailureReason();
+  m.Plug("OLD", false);
+  m.Plug("KINGSTON");
+  EXPECT_EQ(m.Write(files), "media/KINGSTON");
+  EXPECT_EQ(files.FolderOf(Place::kDriveA), m.scratch.Sub("media/KINGSTON"));
+  ::mkdir(m.scratch.Sub("work/A").c_str(), 0755);
+  EXPECT_EQ(m.Write(files), "work/A") << "a folder A is drive A, as it always was";
+}
+
+TEST(LinuxFiles, SeveralSticksAreNamedUntilOneIsLeftAndAnOpenFileKeepsItsDrive) {
+  Media m;
+  LinuxFiles files(m.scratch.Sub("work"), m.Of());
+  m.Plug("KINGSTON");
+  int h = -1;
+  ASSERT_EQ(files.Open(Place::kDriveA, "REINGRES.$$$", OpenMode::kCreateTruncate, h), kOk);
+  m.Plug("SANDISK");
+  // Plugged in while a file is being written there: the drive stays.
+  EXPECT_EQ(files.Rename(Place::kDriveA, "REINGRES.$$$", "REINGRES"), kOk);
+  EXPECT_TRUE(std::filesystem::exists(m.scratch.Sub("media/KINGSTON/REINGRES")));
+  files.Close(h);
+  std::filesystem::remove(m.scratch.Sub("media/KINGSTON/REINGRES"));
+
+  EXPECT_EQ(m.Write(files), "code " + std::to_string(kDriveNotReady));
+  EXPECT_EQ(files.FailureReason(), "DRIVE A: HAY VARIAS MEMORIAS USB (KINGSTON, SANDISK): DEJE UNA O PONGA DRIVE_A");
+  m.Pull("KINGSTON");
+  EXPECT_EQ(m.Write(files), "media/SANDISK") << "the retry finds the one left";
+}
+
+// The user's own media folders, and a medium told from a folder left behind
+// by its own file system.
+TEST(LinuxFiles, AMediumIsAFolderWithAFileSystemOfItsOwn) {
+  RemovableMedia media = RemovableMedia::OfThisUser();
+  ASSERT_EQ(media.folders.size(), 2u);
+  EXPECT_TRUE(media.folders[0].starts_with("/media/")) << media.folders[0];
+  EXPECT_TRUE(media.folders[1].starts_with("/run/media/")) << media.folders[1];
+  ScratchFolder scratch;
+  ::mkdir(scratch.Sub("left").c_str(), 0755);
+  EXPECT_FALSE(media.mounted(scratch.Sub("left")));
+  if (!scratch.MountSmall("stick", 64 * 1024)) GTEST_SKIP() << "mounting is not allowed here";
+  EXPECT_TRUE(media.mounted(scratch.Sub("stick")));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ std::string HostHelp(const std::string& name) {
          "filas. Los archivos de trabajo quedan en la carpeta desde la que se inicia.\n"
          "\n"
          "Variables de entorno:\n"
-         "  DRIVE_A  carpeta que hace de unidad A (por omisión, A en la carpeta actual)\n"
+         "  DRIVE_A  carpeta que hace de unidad A (por omisión, A en la carpeta actual\n"
+         "           o, sin ella, la única memoria USB que el escritorio tenga montada)\n"
          "  LPT1     destino de la impresora: un archivo, un .pdf, lp:COLA o lp-raw:COLA\n"
          "           (por omisión, el archivo LPT1.PRN en la carpeta actual)\n"
          "  TODAY    fija la fecha del día como DDMMAAAA (por omisión, el reloj)\n"
@@ -26,7 +27,7 @@ std::string HostHelp(const std::string& name) {
 
 std::span<const char* const> HostDeviceNotes() {
   static constexpr const char* kNotes[] = {
-      "El Drive A es la carpeta que indica DRIVE_A (si no, la carpeta A).",
+      "El Drive A es la carpeta DRIVE_A; si no, la carpeta A o la memoria USB.",
       "Retire la memoria del Drive A solo cuando la pantalla lo indique.",
       "La impresora es el destino que indica LPT1 (si no, LPT1.PRN): un",
       "archivo, un archivo .pdf, o una cola de impresion como lp:COLA.",
