@@ -65,10 +65,17 @@ bool TypeRegistration(CaptureSession& session) {
              profile.headerRegistrationFrame.text);
   Hint(con, {kHintRow, 3, " ANOTAR :  Registro Patronal asignado por el ZEVO , 0 para MENU DE OPCIONES "});
   if (!IsBlank(registration)) WriteAt(con, kRegistrationRow, kFrameColumn, ":[ " + registration);
-  console::NumericEntry(con, session.entry, console::kLetterFirst, 10, kRegistrationRow, kFieldColumn);
-  if (session.entry.text != kNoRegistration) {
-    registration = session.entry.text;
-    return true;
+  for (;;) {
+    console::NumericEntry(con, session.entry, console::kLetterFirst, 10, kRegistrationRow, kFieldColumn);
+    if (session.entry.text == kNoRegistration) break;
+    // The entry gives a letter or digit and nine digits, which the rule
+    // takes as they are; the rule is the one a diskette file is checked by.
+    fields::Verdict checked = fields::RegistrationRule(session.entry.text);
+    if (checked) {
+      registration = checked.stored;
+      return true;
+    }
+    ShowMessage(con, 19, 6, checked.message);
   }
   if (IsBlank(registration)) return false;
   WriteAt(con, kRegistrationRow, kFrameColumn, ":[ " + registration);
