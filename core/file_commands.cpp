@@ -280,6 +280,11 @@ std::string Refusal(const RowRefusal& r) {
   return text + ": " + r.message;
 }
 
+// "1 fila", "2 filas".
+std::string Counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 // The notices of an import, written past the work file's count as their
 // rows pass, a block at a time, so that they are never held all at once. No
 // reader looks past the count: until Count names them they are not part of
@@ -421,17 +426,18 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
     }
     for (const RowRefusal& r : plan.refused) report += a.path + ": " + Refusal(r) + "\n";
     const bool room = header.noticeCount + plan.Notices() <= kMaximumNotices;
-    std::string summary = a.path + ": " + std::to_string(plan.rows) + " filas, ";
+    std::string summary = a.path + ": " + Counted(plan.rows, "fila", "filas") + ", ";
+    const std::string allPassed = plan.rows == 1 ? "correcta" : "todas correctas";
     int status = kDone;
     if (!plan.refused.empty()) {
-      summary += std::to_string(plan.refused.size()) + " rechazadas; no se agrego ningun aviso";
+      summary += Counted(static_cast<int>(plan.refused.size()), "rechazada", "rechazadas") + "; no se agrego ningun aviso";
       status = kRefused;
     } else if (!room) {
-      summary += "todas correctas, pero no caben: " + profile.workFile + " tiene " +
+      summary += allPassed + ", pero no caben: " + profile.workFile + " tiene " +
                  std::to_string(header.noticeCount) + " avisos y el limite es 32,767; no se agrego ningun aviso";
       status = kRefused;
     } else if (a.checkOnly) {
-      summary += "todas correctas (revision: no se agrego ningun aviso)";
+      summary += allPassed + " (revision: no se agrego ningun aviso)";
     } else {
       if (plan.Notices() > 0 && !appended.Count(plan.Notices())) {
         // Every notice the rows made was handed on while none was refused:
@@ -441,7 +447,7 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
         host.err += profile.workFile + ": no se pudieron escribir todos los avisos; no se agrego ningun aviso\n";
         return kRefused;
       }
-      summary += "todas correctas; " + std::to_string(plan.Notices()) + " avisos agregados a " + profile.workFile +
+      summary += allPassed + "; " + Counted(plan.Notices(), "aviso agregado", "avisos agregados") + " a " + profile.workFile +
                  " (ahora " + std::to_string(header.noticeCount + plan.Notices()) + ")";
     }
     workFile.Close();

@@ -118,7 +118,7 @@ TEST(PeldranoImport, ARefusedRowWritesNothingAndIsReportedWithItsLine) {
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.workFile, HeaderRecord(0)) << c.what;
     EXPECT_NE(run.out.find(c.reported), std::string::npos) << c.what << "\n" << run.out;
-    EXPECT_NE(run.out.find("2 filas, 1 rechazadas; no se agrego ningun aviso"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 filas, 1 rechazada; no se agrego ningun aviso"), std::string::npos) << run.out;
   }
 }
 
@@ -220,8 +220,8 @@ TEST(PeldranoImport, ARefusalMetAfterManyBlocksLeavesTheWorkFileAsItWas) {
     const char* last;  // the table's end, after the thousand good rows
     const char* said;
   } kCases[] = {
-      {"a wrong check digit", "1234567890;4;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "1 rechazadas"},
-      {"a row of another length", "1234567890;3;;RUIZ\r\n", "1 rechazadas"},
+      {"a wrong check digit", "1234567890;4;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "1 rechazada;"},
+      {"a row of another length", "1234567890;3;;RUIZ\r\n", "1 rechazada;"},
       {"a quote left open", "1234567890;3;;\"RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n", "no se cierra"},
   };
   for (const auto& c : kCases) {
@@ -253,11 +253,12 @@ TEST(PeldranoImport, CheckingOnlyWritesNothingAndOneDateServesEveryRow) {
   Imported check = Import(kHeaderLine + undated, {"--revisar", "--fecha", "22/01/1996"});
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_EQ(check.workFile, HeaderRecord(0));
-  EXPECT_NE(check.out.find("todas correctas (revision: no se agrego ningun aviso)"), std::string::npos);
+  EXPECT_NE(check.out.find("1 fila, correcta (revision: no se agrego ningun aviso)"), std::string::npos);
 
   Imported dated = Import(kHeaderLine + undated, {"--fecha", "22011996"});
   EXPECT_EQ(dated.status, 0) << dated.out << dated.err;
   EXPECT_EQ(dated.workFile, HeaderRecord(1) + kRuizRecord);
+  EXPECT_NE(dated.out.find("1 fila, correcta; 1 aviso agregado a MOV.REI (ahora 1)"), std::string::npos) << dated.out;
 
   // Without its date column at all, once --fecha gives the date.
   Imported noColumn = Import("nss;digito;paterno;nombre;salario;tipo_trabajador;tipo_salario;tipo_pago;umf\r\n"

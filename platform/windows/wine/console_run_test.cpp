@@ -108,6 +108,30 @@ TEST_F(WindowsConsole, AStartUpRefusalNamesTheProgramAndKeepsItsLetters) {
   EXPECT_TRUE(ShowsAnywhere(t, "peldrano: TODAY=mañana no es una fecha de la forma DDMMAAAA", 1s)) << t.Dump();
 }
 
+// An import's answer in a console: the screen's messages keep their letters
+// ("Vacío"), and the help lists the file commands, as on Linux.
+TEST_F(WindowsConsole, AnImportsAnswerKeepsItsLettersInTheConsole) {
+  const std::string header = "Z987654321" "6" "CONSTRUCCIONES RUIZ SA        " "27" "406" + std::string(2, '\0') +
+                             std::string(36, '*') + std::string(73, ' ');
+  std::ofstream(folder_.File("MOV.REI"), std::ios::binary) << header;
+  std::ofstream(folder_.File("nomina.csv"), std::ios::binary)
+      << "nss;paterno;materno;nombre;salario;tipo_trabajador;tipo_salario;tipo_pago;umf;fecha\r\n"
+         "12345678903;;;PEDRO;1000;3;2;5;114;22011996\r\n";
+  {
+    PtyTerminal t(UnderWine(scripts_, "peldrano", "--importar nomina.csv"), folder_.path(),
+                  WineEnvironment({{"TODAY", "28011996"}}));
+    EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
+    EXPECT_TRUE(ShowsAnywhere(t, "columna paterno, valor '': ERROR :Campo Vacío. Es Necesaria la Captura.", 1s))
+        << t.Dump();
+    EXPECT_TRUE(ShowsAnywhere(t, "nomina.csv: 1 fila, 1 rechazada; no se agrego ningun aviso", 1s)) << t.Dump();
+  }
+  PtyTerminal help(UnderWine(scripts_, "peldrano", "--help"), folder_.path(), WineEnvironment(), 50, 80);
+  EXPECT_TRUE(ExitedWith(help.WaitForExit(60s), 0)) << help.Dump();
+  bool listed = false;
+  for (int row = 1; row <= 50 && !listed; ++row) listed = help.Text(row, 1).find("revisa un archivo de diskette (por omisión") != std::string::npos;
+  EXPECT_TRUE(listed) << help.Dump();
+}
+
 // A launcher unpacked without its siblings: the screen says the program
 // could not be started, and after the key the shell gets the reason too.
 TEST_F(WindowsConsole, ALauncherThatCannotStartAProgramSaysWhyOnStandardError) {
