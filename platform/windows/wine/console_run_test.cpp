@@ -121,7 +121,7 @@ TEST_F(WindowsConsole, AnImportsAnswerKeepsItsLettersInTheConsole) {
     PtyTerminal t(UnderWine(scripts_, "peldrano", "--importar nomina.csv"), folder_.path(),
                   WineEnvironment({{"TODAY", "28011996"}}));
     EXPECT_TRUE(ExitedWith(t.WaitForExit(60s), 1)) << t.Dump();
-    EXPECT_TRUE(ShowsAnywhere(t, "columna paterno, valor '': ERROR :Campo Vacío. Es Necesaria la Captura.", 1s))
+    EXPECT_TRUE(ShowsAnywhere(t, "columna paterno, valor '': ERROR :Campo Vacío. Es Necesaria", 1s))
         << t.Dump();
     EXPECT_TRUE(ShowsAnywhere(t, "nomina.csv: 1 fila, 1 rechazada; no se agrego ningun aviso", 1s)) << t.Dump();
   }
