@@ -170,7 +170,13 @@ std::string CodeText(int code) {
     case platform::kDriveNotReady:
       return "la unidad no esta lista";
     case platform::kNotAPlainFile:
-      return "no es un archivo";
+      return "es un enlace simbolico: indique el archivo mismo";
+    case platform::kSecondName:
+      return "tiene otro nombre (un enlace duro): use una copia";
+    case platform::kNotARegularFile:
+      return "no es un archivo comun (una carpeta, una tuberia o un dispositivo)";
+    case platform::kHeldByAnotherProgram:
+      return "otro programa lo tiene abierto (una hoja de calculo?): cierrelo y vuelva a intentar";
     default:
       return "error de disco " + std::to_string(code);
   }

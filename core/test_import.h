@@ -3,6 +3,8 @@
 // said and what it left.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +22,13 @@ struct Imported {
 };
 
 inline Imported RunImport(const ProgramProfile& profile, const std::string& work, const std::string& csv,
-                          std::vector<const char*> extra = {}, platform::Date today = {28, 1, 1996}) {
+                          std::vector<const char*> extra = {}, platform::Date today = {28, 1, 1996},
+                          const std::function<void(platform::MemoryFiles&)>& arrange = {}) {
   using platform::Place;
   platform::MemoryFiles files;
   if (!work.empty()) files.Contents(Place::kCurrentDirectory, profile.workFile) = work;
   files.Contents(Place::kCurrentDirectory, "nomina.csv") = csv;
+  if (arrange) arrange(files);
   FileCommandHost host{
       .folder = files,
       .filesIn = [&](const std::string&) { return std::make_unique<platform::ForwardingFiles>(files); },

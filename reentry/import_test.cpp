@@ -12,6 +12,7 @@
 #include "core/file_commands.h"
 #include "core/test_import.h"
 #include "fields/check_digits.h"
+#include "platform/device_codes.h"
 #include "reentry/program.h"
 
 namespace reentry {
@@ -140,6 +141,33 @@ TEST(PeldranoImport, ATableItCannotTakeIsRefusedBeforeAnyRow) {
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.workFile, HeaderRecord(0)) << c.what;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << "\n" << run.err;
+  }
+}
+
+// A table that cannot be opened says why in words a clerk can act on (the
+// spreadsheet that still holds it, a link), and the work file is untouched.
+TEST(PeldranoImport, ATableThatCannotBeOpenedSaysWhy) {
+  const std::string row = "1234567890;3;;RUIZ;;PEDRO;0042;1000;3;2;5;114;22011996\r\n";
+  static const struct {
+    int code;
+    const char* said;
+  } kCases[] = {
+      {platform::kHeldByAnotherProgram, "otro programa lo tiene abierto (una hoja de calculo?): cierrelo"},
+      {platform::kNotAPlainFile, "es un enlace simbolico: indique el archivo mismo"},
+      {platform::kSecondName, "tiene otro nombre (un enlace duro): use una copia"},
+      {platform::kNotARegularFile, "no es un archivo comun (una carpeta, una tuberia o un dispositivo)"},
+      {platform::kAccessDenied, "acceso negado"},
+  };
+  for (const auto& c : kCases) {
+    Imported run = core::test::RunImport(Program().profile, HeaderRecord(0), kHeaderLine + row, {}, {28, 1, 1996},
+                                         [&](platform::MemoryFiles& files) {
+                                           files.FailNext(platform::MemoryFiles::Operation::kOpen, {c.code});
+                                         });
+    EXPECT_EQ(run.status, 1) << c.code;
+    EXPECT_EQ(run.err, "nomina.csv: no se pudo leer: " + std::string(c.said) +
+                           (c.code == platform::kHeldByAnotherProgram ? " y vuelva a intentar\n" : "\n"))
+        << c.code;
+    EXPECT_EQ(run.workFile, HeaderRecord(0)) << c.code;
   }
 }
 
