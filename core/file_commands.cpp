@@ -470,8 +470,10 @@ int Import(const Arguments& a, const ProgramProfile& profile, FileCommandHost& h
       int handle = -1;
       int code = csvFolder->Open(Place::kCurrentDirectory, reportName, platform::OpenMode::kCreateTruncate, handle);
       if (code == platform::kOk) {
+        // Said to be written only once it is on the disk.
         code = csvFolder->WriteAt(handle, 0, {reinterpret_cast<const uint8_t*>(report.data()), report.size()});
-        csvFolder->Close(handle);
+        if (code == platform::kOk) code = csvFolder->Sync(handle);
+        if (int closed = csvFolder->Close(handle); code == platform::kOk) code = closed;
       }
       if (code != platform::kOk)
         host.err += reportName + ": no se pudo escribir el informe: " + CodeText(code) + "\n";

@@ -306,6 +306,18 @@ TEST(PeldranoImport, TheFullReportGoesBesideTheTable) {
   EXPECT_NE(run.out.find("... y 5 filas rechazadas mas"), std::string::npos) << run.out;
   EXPECT_NE(run.report.find("linea 26, columna digito"), std::string::npos) << run.report;
   EXPECT_NE(run.report.find("25 filas, 25 rechazadas"), std::string::npos) << run.report;
+  EXPECT_NE(run.out.find("informe completo: nomina.informe.txt"), std::string::npos) << run.out;
+
+  // A report that does not reach the disk is not said to be written.
+  Imported unflushed = core::test::RunImport(Program().profile, HeaderRecord(0), kHeaderLine + rows, {"--informe"},
+                                             {28, 1, 1996}, [](platform::MemoryFiles& files) {
+                                               files.FailNext(platform::MemoryFiles::Operation::kSync,
+                                                              {platform::kDeviceIoError});
+                                             });
+  EXPECT_EQ(unflushed.out.find("informe completo"), std::string::npos) << unflushed.out;
+  EXPECT_NE(unflushed.err.find("nomina.informe.txt: no se pudo escribir el informe: error de disco 57"),
+            std::string::npos)
+      << unflushed.err;
 }
 
 // A capture program running in the folder holds the work file's lock: the
