@@ -329,7 +329,8 @@ int LineAt(const CsvSource& source, size_t pieceBytes, uint64_t at) {
     }
     return offset + piece.size() < at;
   });
-  return line;
+  // A CR just before it ended a line of its own: the byte is not an LF.
+  return line + (afterCr ? 1 : 0);
 }
 
 // Where the text can be cut after a row's line end, outside quotes (`text`

@@ -81,6 +81,8 @@ TEST(CsvTable, RefusesWhatItCannotReadExactlyWithTheLine) {
       {"blanks only", " \r\n\r\n", 0, "el archivo esta vacio"},
       {"a zero byte", Bytes("a,b\n1,\0\n" "2"), 2, "un byte nulo: no es un archivo de texto"},
       {"binary", Bytes("\x7F" "ELF\x02\x01\x01\0\0\0"), 1, "un byte nulo: no es un archivo de texto"},
+      {"a zero byte after old Mac line ends", Bytes("a\r1\r\0\r"), 3, "un byte nulo: no es un archivo de texto"},
+      {"a zero byte after CR LF", Bytes("a\r\n1\r\n\0"), 3, "un byte nulo: no es un archivo de texto"},
       {"an open quote to the end", "a,b\n1,\"abc\n2,3\n", 2, "una comilla abierta en la linea 2 no se cierra"},
       {"text after a closing quote", "a\n\"x\"y\n", 2, "texto despues de la comilla que cierra un campo"},
       {"a quote inside a plain cell", "a\nO\"HARA\n", 2, "una comilla dentro de un campo sin comillas"},
