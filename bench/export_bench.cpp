@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/full_work_file.h"
 #include "core/diskette_file.h"
 #include "core/file_commands.h"
 #include "core/notice_screen.h"
@@ -187,22 +188,6 @@ class TimedKeys : public platform::Keyboard {
   platform::Keyboard& keys_;
   const TimedFiles& files_;
 };
-
-// A program whose options are measured; its work file holds its sample notices.
-using Program = core::CaptureProgram;
-
-void WriteWorkFile(const std::string& path, const Program& program, int notices) {
-  core::EmployerHeader h = core::test::SampleEmployer(static_cast<int16_t>(notices));
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::string header = core::EncodeHeader(h, program.profile.headerFiller).bytes;
-  std::fwrite(header.data(), 1, header.size(), f);
-  for (int i = 1; i <= notices; ++i) std::fwrite(program.sampleNotice(i).bytes.data(), 1, core::kRecordLength, f);
-  // On the device before the round starts: its writing out is the fixture's,
-  // and must not land in the first flush of the options being timed.
-  std::fflush(f);
-  ::fsync(::fileno(f));
-  std::fclose(f);
-}
 
 // Copies a file as cp would, 64 KiB at a time; returns the copy's time and
 // the flush's time apart.

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "tests/peldrano_clerk.h"
+#include "platform/windows/wine/test_wine_process.h"
 #include "tests/pty_terminal.h"
 
 namespace harness {
@@ -48,22 +49,6 @@ bool ShowsAnywhere(PtyTerminal& t, std::string_view text, std::chrono::milliseco
         return false;
       },
       limit);
-}
-
-// The process wine runs a Windows program in, in this run's wine prefix.
-pid_t WindowsProcess(std::string_view executable) {
-  std::string prefix = std::string("WINEPREFIX=") + std::getenv("WINEPREFIX");
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
-    std::string command;
-    std::getline(commandLine, command, '\0');
-    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!(command.ends_with("/" + std::string(executable)) || command.ends_with("\\" + std::string(executable)))) continue;
-    std::ifstream environment(entry.path() / "environ", std::ios::binary);
-    for (std::string variable; std::getline(environment, variable, '\0');)
-      if (variable == prefix) return static_cast<pid_t>(std::stol(entry.path().filename()));
-  }
-  return -1;
 }
 
 void EndsOnTheTerminationScreen(PtyTerminal& t);

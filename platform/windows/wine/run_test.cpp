@@ -18,6 +18,7 @@
 
 #include "tests/custaven_clerk.h"
 #include "tests/peldrano_clerk.h"
+#include "platform/windows/wine/test_wine_process.h"
 #include "tests/pty_terminal.h"
 #include "tests/torvelis_clerk.h"
 
@@ -168,24 +169,6 @@ TEST(WindowsProgramsUnderWine, LeaveTheLinuxProgramsBytesForTheSameKeysAtTorveli
 
 TEST(WindowsProgramsUnderWine, LeaveTheLinuxProgramsBytesForTheSameKeysAtCustaven) {
   SameBytesOnBothSystems(kCustavenDay, 3u * 157);
-}
-
-// The process wine runs a Windows program in, in this run's wine prefix: its
-// command line names the executable, by a Windows path when another program
-// started it.
-pid_t WindowsProcess(std::string_view executable) {
-  std::string prefix = std::string("WINEPREFIX=") + std::getenv("WINEPREFIX");
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream commandLine(entry.path() / "cmdline", std::ios::binary);
-    std::string command;
-    std::getline(commandLine, command, '\0');
-    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!(command.ends_with("/" + std::string(executable)) || command.ends_with("\\" + std::string(executable)))) continue;
-    std::ifstream environment(entry.path() / "environ", std::ios::binary);
-    for (std::string variable; std::getline(environment, variable, '\0');)
-      if (variable == prefix) return static_cast<pid_t>(std::stol(entry.path().filename()));
-  }
-  return -1;
 }
 
 // Wine turns SIGINT into the console's Ctrl+C event. PELDRANO ends in order
